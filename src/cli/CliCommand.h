@@ -1,0 +1,30 @@
+#pragma once
+// Subcommands of orgbook-cli register themselves here (one file per subcommand).
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+struct TCliContext {
+    QString connectionString;   // what --db / --conn chose (already connected unless noConnect)
+    QString dbFile;             // the SQLite file, when the database is a file
+    QStringList args;           // the subcommand's own arguments
+};
+
+struct TCliCommand {
+    QString name;
+    QString usage;              // one line: "name ARGS   what it does"
+    bool needsConnection = true;
+    bool needsGui = false;      // runs with a QApplication (offscreen when no display)
+    std::function<int(TCliContext &)> run;
+};
+
+std::map<QString, TCliCommand> &CliCommands();
+
+struct TCliRegistrar {
+    explicit TCliRegistrar(TCliCommand cmd) { CliCommands()[cmd.name] = std::move(cmd); }
+};
+
+// Writes UTF-8 text to stdout / stderr.
+void CliOut(const QString &text);
+void CliErr(const QString &text);

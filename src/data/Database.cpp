@@ -1,0 +1,333 @@
+#include "Database.h"
+
+#include "Schema.h"
+#include "SqlDialect.h"
+#include "hxLib.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+TDatabase &Session = *new TDatabase;
+
+namespace {
+TAliasResolver g_aliasResolver;
+QAtomicInt g_connCounter;
+const QString JetProvider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+}
+
+EDatabaseError::EDatabaseError(const QString &message, const QString &dbMessage, const QString &sql, bool unique)
+    : std::runtime_error(message.toStdString()), m_message(message), m_dbMessage(dbMessage), m_sql(sql), m_unique(unique)
+{
+}
+
+TDBParameter MakeParam(const QString &name, const QVariant &value) { return TDBParameter{name, value}; }
+
+TxDBParameter MakeBlobParam(const QString &name, const QByteArray &bytes)
+{
+    TxDBParameter p;
+    p.Name = name;
+    p.Bytes = bytes;
+    return p;
+}
+
+TDatabase::TDatabase() : m_connName(QStringLiteral("orgbook_session_%1").arg(g_connCounter.fetchAndAddRelaxed(1))) {}
+
+TDatabase::~TDatabase()
+{
+    if (m_db.isValid()) {
+        close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connName);
+    }
+}
+
+void TDatabase::SetAliasResolver(TAliasResolver resolver) { g_aliasResolver = std::move(resolver); }
+
+QString TDatabase::ConnStrValue(const QString &connStr, const QString &key)
+{
+    const int at = connStr.indexOf(key, 0, Qt::CaseSensitive);
+    if (at < 0)
+        return QString();
+    const int eq = connStr.indexOf(QLatin1Char('='), at + key.size());
+    if (eq < 0)
+        return QString();
+    const int end = connStr.indexOf(QLatin1Char(';'), eq + 1);
+    return end < 0 ? connStr.mid(eq + 1) : connStr.mid(eq + 1, end - eq - 1);
+}
+
+QString TDatabase::Provider() const { return ConnStrValue(m_connStr, QStringLiteral("Provider")); }
+QString TDatabase::DataSourceValue() const { return ConnStrValue(m_connStr, QStringLiteral("Data Source")); }
+bool TDatabase::IsSqlServer() const { return Provider() != JetProvider; }
+
+const TSqlDialect &TDatabase::Dialect() const { return IsSqlServer() ? PostgresDialect() : SqliteDialect(); }
+QString TDatabase::DateLiteral(const QDateTime &d) const { return Dialect().DateLiteral(d.date()); }
+QString TDatabase::DateLiteral(const QDate &d) const { return Dialect().DateLiteral(d); }
+QString TDatabase::NowExpr() const { return Dialect().NowExpr(); }
+QString TDatabase::AgeExpr(const QString &column) const { return Dialect().AgeExpr(column); }
+QString TDatabase::DatePartArg(const QString &part) const { return Dialect().DatePartArg(part); }
+QString TDatabase::DaysBetweenExpr(const QString &later, const QString &earlier) const
+{
+    return Dialect().DaysBetweenExpr(later, earlier);
+}
+QString TDatabase::Translate(const QString &sql) const { return Dialect().Translate(sql); }
+
+bool TDatabase::Connect(const QString &connectionString)
+{
+    close();
+    m_connStr = connectionString;
+    try {
+        open();
+    } catch (const EDatabaseError &e) {
+        close();
+        InfoMessage(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(e.message()));
+    }
+    return Connected();
+}
+
+bool TDatabase::Connected() const { return m_db.isValid() && m_db.isOpen(); }
+
+void TDatabase::SetConnected(bool open_)
+{
+    if (open_ == Connected())
+        return;
+    if (open_)
+        open();
+    else
+        close();
+}
+
+void TDatabase::close()
+{
+    if (m_db.isValid() && m_db.isOpen()) {
+        if (m_transLevel > 0)
+            m_db.rollback();
+        m_db.close();
+    }
+    m_transLevel = 0;
+    m_rollbackOnly = false;
+}
+
+void TDatabase::open()
+{
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connName);
+    }
+    const TSqlDialect &dialect = Dialect();
+    m_db = QSqlDatabase::addDatabase(dialect.DriverName(), m_connName);
+    if (!m_db.isValid())
+        throw EDatabaseError(QStringLiteral("数据库驱动 %1 不可用").arg(dialect.DriverName()));
+    m_sqliteFile.clear();
+    if (!IsSqlServer()) {
+        const QString file = DataSourceValue().trimmed();
+        if (file.isEmpty())
+            throw EDatabaseError(QStringLiteral("连接字符串中没有指定数据库文件(Data Source)."));
+        const QFileInfo fi(file);
+        if (!fi.exists() || !fi.isFile())
+            throw EDatabaseError(QStringLiteral("找不到文件 '%1'.").arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
+        m_sqliteFile = fi.absoluteFilePath();
+        m_db.setDatabaseName(m_sqliteFile);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        const QString ds = DataSourceValue().trimmed();
+        TServerAddress addr;
+        if (g_aliasResolver)
+            addr = g_aliasResolver(ds);
+        if (addr.host.isEmpty()) {
+            // "host", "host,port" (the server engine's own form) or "host:port"
+            static const QRegularExpression re(QStringLiteral("^(.*?)(?:[,:](\\d+))?$"));
+            const auto m = re.match(ds);
+            addr.host = m.captured(1).trimmed();
+            if (!m.captured(2).isEmpty())
+                addr.port = m.captured(2).toInt();
+        }
+        if (addr.host.isEmpty() || addr.host == u"." || addr.host.compare(u"(local)", Qt::CaseInsensitive) == 0)
+            addr.host = QStringLiteral("localhost");
+        m_db.setHostName(addr.host);
+        m_db.setPort(addr.port);
+        m_db.setDatabaseName(ConnStrValue(m_connStr, QStringLiteral("Initial Catalog")));
+        m_db.setUserName(ConnStrValue(m_connStr, QStringLiteral("User ID")));
+        m_db.setPassword(ConnStrValue(m_connStr, QStringLiteral("Password")));
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=15"));
+    }
+    if (!m_db.open()) {
+        const QSqlError err = m_db.lastError();
+        const QString msg = err.databaseText().isEmpty() ? err.text() : err.databaseText();
+        m_db.close();
+        throw EDatabaseError(msg.trimmed(), msg);
+    }
+    dialect.InstallFunctions(m_db);
+    if (IsSqlServer()) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("set client_min_messages to warning"));
+    }
+    // Refuse what is not a database of this system; bring older ones up to date.
+    try {
+        TSchema::Prepare(*this);
+    } catch (...) {
+        m_db.close();
+        throw;
+    }
+}
+
+void TDatabase::raise(const QSqlQuery &q, const QString &sql) const
+{
+    const QSqlError err = q.lastError();
+    QString msg = err.databaseText().trimmed();
+    if (msg.isEmpty())
+        msg = err.text().trimmed();
+    const bool unique = Dialect().IsUniqueViolation(err.nativeErrorCode(), msg);
+    throw EDatabaseError(msg + QStringLiteral("\r\n") + sql, msg, sql, unique);
+}
+
+static QVariant bindable(const QVariant &v, bool sqlite)
+{
+    if (v.isNull())
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return DateTimeText(v.toDateTime());
+    case QMetaType::QDate:
+        return DateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
+    case QMetaType::Bool:
+        return sqlite ? QVariant(v.toBool() ? 1 : 0) : v;
+    default:
+        return v;
+    }
+}
+
+QSqlQuery TDatabase::prepare(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs,
+                             QString *translated)
+{
+    if (!Connected())
+        open();
+    const QString text = Translate(sql);
+    if (translated)
+        *translated = text;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    auto checkName = [&](const QString &name) {
+        const QRegularExpression re(QStringLiteral(":%1(?![A-Za-z0-9_])").arg(QRegularExpression::escape(name)));
+        if (!text.contains(re))
+            throw EDatabaseError(QStringLiteral("参数 %1 不在语句中\r\n%2").arg(name, sql));
+    };
+    const bool hasParams = !params.isEmpty() || !blobs.isEmpty();
+    if (hasParams && !q.prepare(text))
+        raise(q, sql);
+    const bool sqlite = !IsSqlServer();
+    for (const auto &p : params) {
+        checkName(p.Name);
+        q.bindValue(QLatin1Char(':') + p.Name, bindable(p.Value, sqlite));
+    }
+    for (const auto &b : blobs) {
+        checkName(b.Name);
+        QByteArray bytes = b.Bytes;
+        if (b.Stream) {
+            if (b.Stream->isSequential()) {
+                bytes = b.Stream->readAll();
+            } else {
+                const qint64 pos = b.Stream->pos();
+                b.Stream->seek(0);
+                bytes = b.Stream->readAll();
+                b.Stream->seek(pos);
+            }
+        }
+        q.bindValue(QLatin1Char(':') + b.Name, bytes);
+    }
+    return q;
+}
+
+// Statements with parameters were prepared; the others run directly.
+static bool runPrepared(QSqlQuery &q, const QString &text)
+{
+    return q.lastQuery().isEmpty() ? q.exec(text) : q.exec();
+}
+
+int TDatabase::Execute(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs)
+{
+    QString text;
+    QSqlQuery q = prepare(sql, params, blobs, &text);
+    if (!runPrepared(q, text))
+        raise(q, sql);
+    return q.numRowsAffected();
+}
+
+void TDatabase::ExecuteCommand(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs)
+{
+    Execute(sql, params, blobs);
+}
+
+std::unique_ptr<QSqlQuery> TDatabase::CreateCommand(const QString &sql)
+{
+    if (!Connected())
+        open();
+    auto q = std::make_unique<QSqlQuery>(m_db);
+    q->prepare(Translate(sql));
+    return q;
+}
+
+QSqlQuery TDatabase::Select(const QString &sql, const TDBParameters &params)
+{
+    QString text;
+    QSqlQuery q = prepare(sql, params, {}, &text);
+    if (!runPrepared(q, text))
+        raise(q, sql);
+    return q;
+}
+
+QVariant TDatabase::SelectValue(const QString &sql, const TDBParameters &params)
+{
+    QSqlQuery q = Select(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int TDatabase::BeginTrans()
+{
+    if (!Connected())
+        open();
+    if (m_transLevel == 0) {
+        if (!m_db.transaction()) {
+            const QSqlError err = m_db.lastError();
+            throw EDatabaseError(err.databaseText().isEmpty() ? err.text() : err.databaseText());
+        }
+        m_rollbackOnly = false;
+    }
+    return ++m_transLevel;
+}
+
+void TDatabase::CommitTrans()
+{
+    if (m_transLevel <= 0)
+        return;
+    if (--m_transLevel > 0)
+        return;
+    if (m_rollbackOnly) {
+        m_db.rollback();
+        m_rollbackOnly = false;
+        throw EDatabaseError(QStringLiteral("事务中的操作已失败,全部更改已撤销."));
+    }
+    if (!m_db.commit()) {
+        const QSqlError err = m_db.lastError();
+        m_db.rollback();
+        throw EDatabaseError(err.databaseText().isEmpty() ? err.text() : err.databaseText());
+    }
+}
+
+void TDatabase::RollbackTrans()
+{
+    if (m_transLevel <= 0)
+        return;
+    if (--m_transLevel > 0) {
+        // An inner level failed: the outermost level can only roll back.
+        m_rollbackOnly = true;
+        return;
+    }
+    m_rollbackOnly = false;
+    m_db.rollback();
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The database session: the one connection of the process, parameterised statements,
+// transactions and the engine dialect. Nothing outside this unit and SqlDialect knows which
+// engine is connected.
+#include <QIODevice>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+
+class TSqlDialect;
+
+// Raised by failing statements. The message is the database's message, "\r\n", the SQL text.
+class EDatabaseError : public std::runtime_error {
+public:
+    explicit EDatabaseError(const QString &message, const QString &dbMessage = QString(),
+                            const QString &sql = QString(), bool uniqueViolation = false);
+    QString message() const { return m_message; }
+    QString dbMessage() const { return m_dbMessage; }
+    QString sql() const { return m_sql; }
+    bool isUniqueViolation() const { return m_unique; }
+private:
+    QString m_message, m_dbMessage, m_sql;
+    bool m_unique;
+};
+
+struct TDBParameter {
+    QString Name;      // as written after the colon
+    QVariant Value;    // a null variant stores NULL
+};
+
+struct TxDBParameter {
+    QString Name;
+    QIODevice *Stream = nullptr;   // borrowed; its whole content is stored
+    QByteArray Bytes;              // used when Stream is null
+};
+using TDBParameters = QVector<TDBParameter>;
+using TxDBParameters = QVector<TxDBParameter>;
+
+TDBParameter MakeParam(const QString &name, const QVariant &value);
+TxDBParameter MakeBlobParam(const QString &name, const QByteArray &bytes);
+
+// Where the server of a PostgreSQL connection lives (host and port) for a "Data Source" name.
+// The connection settings install a resolver that reads the local alias store.
+struct TServerAddress { QString host; int port = 5432; };
+using TAliasResolver = std::function<TServerAddress(const QString &dataSource)>;
+
+class TDatabase {
+public:
+    TDatabase();
+    ~TDatabase();
+    TDatabase(const TDatabase &) = delete;
+    TDatabase &operator=(const TDatabase &) = delete;
+
+    // Closes, assigns the string and opens. On failure shows "连接时失败,提示如下:\r\n%s" once
+    // and returns false.
+    bool Connect(const QString &connectionString);
+    bool Connected() const;
+    void SetConnected(bool open);          // opening failure raises EDatabaseError
+    QString ConnectionString() const { return m_connStr; }
+
+    // Statements that return no rows; result = rows affected.
+    int Execute(const QString &sql, const TDBParameters &params = {}, const TxDBParameters &blobs = {});
+    void ExecuteCommand(const QString &sql, const TDBParameters &params = {}, const TxDBParameters &blobs = {});
+    // A statement object bound to the connection, holding the translated text (not yet run).
+    std::unique_ptr<QSqlQuery> CreateCommand(const QString &sql);
+    // Runs a query that returns rows (forward only); failures raise EDatabaseError. Record
+    // sets build on this.
+    QSqlQuery Select(const QString &sql, const TDBParameters &params = {});
+    // First column of the first row, or a null variant.
+    QVariant SelectValue(const QString &sql, const TDBParameters &params = {});
+
+    int BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return m_transLevel > 0; }
+
+    QString Provider() const;
+    QString DataSourceValue() const;
+    bool IsSqlServer() const;
+    bool IsSqlite() const { return !IsSqlServer(); }
+
+    // Dialect helpers of the connected engine (decided by the provider).
+    const TSqlDialect &Dialect() const;
+    QString DateLiteral(const QDateTime &d) const;
+    QString DateLiteral(const QDate &d) const;
+    QString NowExpr() const;
+    QString AgeExpr(const QString &column) const;
+    QString DatePartArg(const QString &part) const;
+    QString DaysBetweenExpr(const QString &later, const QString &earlier) const;
+    QString Translate(const QString &sql) const;
+
+    QSqlDatabase &Connection() { return m_db; }
+    QString SqliteFile() const { return m_sqliteFile; }
+
+    static void SetAliasResolver(TAliasResolver resolver);
+    // Value of a key in a connection string: first case-sensitive occurrence, to ";" or the end.
+    static QString ConnStrValue(const QString &connStr, const QString &key);
+
+private:
+    void open();
+    void close();
+    QSqlQuery prepare(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs,
+                      QString *translated);
+    [[noreturn]] void raise(const QSqlQuery &q, const QString &sql) const;
+
+    QString m_connName;
+    QString m_connStr;
+    QString m_sqliteFile;
+    QSqlDatabase m_db;
+    int m_transLevel = 0;
+    bool m_rollbackOnly = false;
+};
+
+// The process-wide session.
+extern TDatabase &Session;   // lives until the process ends (never destroyed: Qt's SQL statics go first)
+
+// Runs fn inside one transaction on db: commits when it returns, rolls back and rethrows when
+// it throws. Nested uses join the outer transaction.
+template <typename Fn>
+auto InTransactionOn(TDatabase &db, Fn &&fn) -> decltype(fn())
+{
+    db.BeginTrans();
+    try {
+        if constexpr (std::is_void_v<decltype(fn())>) {
+            fn();
+            db.CommitTrans();
+        } else {
+            auto result = fn();
+            db.CommitTrans();
+            return result;
+        }
+    } catch (...) {
+        db.RollbackTrans();
+        throw;
+    }
+}
+
+template <typename Fn>
+auto InTransaction(Fn &&fn) -> decltype(fn())
+{
+    return InTransactionOn(Session, std::forward<Fn>(fn));
+}
