@@ -16,7 +16,7 @@ public:
 class EDataSetClosed : public std::runtime_error {
 public:
     explicit EDataSetClosed(const QString &setName)
-        : std::runtime_error(("数据集未打开: " + setName).toStdString()) {}
+        : std::runtime_error(QString(QStringLiteral("数据集未打开: ") + setName).toStdString()) {}
 };
 
 [[noreturn]] inline void Abort() { throw EAbort(); }
