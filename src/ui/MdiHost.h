@@ -1,0 +1,37 @@
+#pragma once
+// Where child windows live: the main window registers its MDI area here, and every window
+// that opens a list window goes through ShowMDIChild, so each list window class exists at
+// most once. Tests and the screenshot tool register an area of their own.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+#include <utility>
+
+void SetMdiArea(QMdiArea *area);
+QMdiArea *MdiArea();
+
+// Puts a new window into the MDI area (freed when closed), shows it maximised and makes it
+// the active child. Without an area the window is shown on its own.
+QWidget *AddMDIChild(QWidget *window);
+
+// The child windows of the area in creation order (their inner widgets).
+QList<QWidget *> MDIChildren();
+
+// Brings the window (a child of the MDI area) to the front.
+void ActivateMDIChild(QWidget *window);
+
+// The first child window of class T (or derived from it) is brought to the front and returned;
+// otherwise a new T is created with the arguments, added, shown and returned.
+template <class T, class... Args>
+T *ShowMDIChild(Args &&...args)
+{
+    for (QWidget *w : MDIChildren()) {
+        if (T *found = dynamic_cast<T *>(w)) {
+            ActivateMDIChild(found);
+            return found;
+        }
+    }
+    T *created = new T(std::forward<Args>(args)...);
+    AddMDIChild(created);
+    return created;
+}
