@@ -1,0 +1,32 @@
+#pragma once
+// Menu helpers every window uses to assemble its drop-downs from actions at run time.
+// ThxPopupMenu is a context menu with the helpers; the free functions work on any menu
+// (a main-menu entry or a sub-menu), which is what ThxMenuItem stands for.
+#include <QMenu>
+#include <functional>
+
+class QAction;
+
+// Inserts an entry bound to the action at a position (-1 = at the end).
+QAction *AddActionItem(QMenu *menu, QAction *action, int pos = -1);
+// Adds an entry with a caption and a click handler, first or last.
+QAction *AddCaptionItem(QMenu *menu, const QString &caption, std::function<void()> onClick, bool first = false);
+// Inserts a separator at a position (-1 = at the end).
+QAction *AddSeparator(QMenu *menu, int pos = -1);
+// Deletes all entries, last first (entries owned by the menu are freed).
+void ClearItems(QMenu *menu);
+
+class ThxPopupMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit ThxPopupMenu(QWidget *parent = nullptr) : QMenu(parent) {}
+    // Under == nullptr: into this menu; otherwise into that sub-menu.
+    QAction *AddActionItem(QAction *action, int pos = -1, QMenu *under = nullptr)
+    { return ::AddActionItem(under ? under : this, action, pos); }
+    QAction *AddCaptionItem(const QString &caption, std::function<void()> onClick, bool first = false)
+    { return ::AddCaptionItem(this, caption, std::move(onClick), first); }
+    QAction *AddSeparator(int pos = -1) { return ::AddSeparator(this, pos); }
+    void ClearItems() { ::ClearItems(this); }
+};
+
+using ThxMenuItem = QMenu;
