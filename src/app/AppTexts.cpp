@@ -19,8 +19,6 @@ QString ProgramDir()
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
 }
 
-QString CfgIniPath() { return QDir(ProgramDir()).filePath(QStringLiteral("cfg.ini")); }
-
 // Reads one key of one section as the file holds it (GBK text, like every value of cfg.ini).
 static QString readIniValue(const QString &path, const QString &section, const QString &key)
 {

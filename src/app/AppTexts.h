@@ -9,15 +9,14 @@ extern QString BuildText;           // "Build111222", or "(Build111222" + [publi
 
 inline constexpr const char *BuiltInBuildText = "Build111222";
 
-// The program's folder and the cfg.ini in it.
+// The program's folder (cfg.ini, help pages and desk pictures are there).
 QString ProgramDir();
-QString CfgIniPath();
 
 // BuildText for a cfg.ini: without the file the built-in text; with it "(%s%s)" of the
 // built-in text and [publish] "b" (empty when missing).
 QString ComposeBuildText(const QString &cfgIniPath);
-// Sets BuildText from the cfg.ini next to the program.
-void InitAppTexts(const QString &cfgIniPath = CfgIniPath());
+// Sets BuildText from a cfg.ini.
+void InitAppTexts(const QString &cfgIniPath);
 
 // Loads Qt's own Chinese texts so that the standard dialogs speak Chinese.
 void LoadQtTranslations();

@@ -4,7 +4,6 @@
 #include "Screenshots.h"
 
 #include "app/AppTexts.h"
-#include "app/Startup.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/hxLib.h"
@@ -66,6 +65,12 @@ void insertSampleData()
     });
 }
 
+// The captions, company and department tree the windows show.
+void loadAppObjects()
+{
+    // Filled in when the project objects are available.
+}
+
 // The windows are shown as the superuser sees them.
 void loginSuperuser()
 {
@@ -95,7 +100,7 @@ int runScreenshots(TCliContext &ctx)
     if (!Session.Connect(DefaultConnectionString(file)))
         return 1;
     insertSampleData();
-    LoadAppObjects();
+    loadAppObjects();
     loginSuperuser();
 
     // Windows that open list windows find an MDI area to open them in.
