@@ -1,0 +1,160 @@
+#include "PickList.h"
+
+#include "data/Database.h"
+#include "data/SqlDialect.h"
+#include "data/hxLib.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+void TPickListSet::Open()
+{
+    m_open = false;
+    m_rows.clear();
+    QSqlQuery q = Session.Select(QStringLiteral("select [Key], [Label], List from options order by [Key]"));
+    while (q.next())
+        m_rows.append(Row{VarToInt(q.value(0)), VarToStr(q.value(1)), VarToStr(q.value(2))});
+    m_open = true;
+}
+
+void TPickListSet::Close()
+{
+    m_open = false;
+    m_rows.clear();
+}
+
+void TPickListSet::ensureOpen()
+{
+    if (!m_open)
+        Open();
+}
+
+const QVector<TPickListSet::Row> &TPickListSet::Rows()
+{
+    ensureOpen();
+    return m_rows;
+}
+
+QString TPickListSet::ListByIndex(int index)
+{
+    ensureOpen();
+    return index >= 0 && index < m_rows.size() ? m_rows[index].List : QString();
+}
+
+QString TPickListSet::ListByLabel(const QString &label)
+{
+    ensureOpen();
+    for (const Row &r : m_rows)
+        if (r.Label == label)
+            return r.List;
+    return QString();
+}
+
+bool TPickListSet::SetListByIndex(int index, const QString &text, bool store)
+{
+    ensureOpen();
+    if (index < 0 || index >= m_rows.size())
+        return false;
+    Row &r = m_rows[index];
+    if (store) {
+        const int n = Session.Execute(QStringLiteral("update options set List=:List where [Key]=:Key"),
+                                      {MakeParam(QStringLiteral("List"), text), MakeParam(QStringLiteral("Key"), r.Key)});
+        if (n != 1)
+            return false;
+    }
+    r.List = text;
+    return true;
+}
+
+// Keys are max+1; the table is locked for the allocating transaction so that two workstations
+// cannot take the same key.
+int TPickListSet::nextKey()
+{
+    const QString lock = Session.Dialect().LockTableSql(QStringLiteral("options"));
+    if (!lock.isEmpty())
+        Session.Execute(lock);
+    return VarToInt(Session.SelectValue(QStringLiteral("select max([Key]) from options"))) + 1;
+}
+
+void TPickListSet::SetListByLabel(const QString &label, const QString &text)
+{
+    ensureOpen();
+    for (Row &r : m_rows) {
+        if (r.Label == label) {
+            r.List = text;
+            return;
+        }
+    }
+    const Row added = InTransaction([&] {
+        Row r{nextKey(), label, text};
+        const int n = Session.Execute(QStringLiteral("insert into options([Key], [Label], List) values (:Key, :Label, :List)"),
+                                      {MakeParam(QStringLiteral("Key"), r.Key), MakeParam(QStringLiteral("Label"), label),
+                                       MakeParam(QStringLiteral("List"), text)});
+        if (n != 1)
+            throw EDatabaseError(QStringLiteral("新的下拉选项 %1 没有保存.").arg(label));
+        return r;
+    });
+    // Kept in memory too, so that the next change of the same label edits this list instead of
+    // inserting yet another one.
+    auto at = std::upper_bound(m_rows.begin(), m_rows.end(), added.Key, [](int k, const Row &r) { return k < r.Key; });
+    m_rows.insert(at, added);
+}
+
+namespace {
+struct ENotStored {};   // a list row was gone: roll the whole save back
+}
+
+bool TPickListSet::SaveAllLists()
+{
+    ensureOpen();
+    try {
+        InTransaction([&] {
+            for (const Row &r : std::as_const(m_rows)) {
+                const int n = Session.Execute(QStringLiteral("update options set List=:List where [Key]=:Key"),
+                                              {MakeParam(QStringLiteral("List"), r.List), MakeParam(QStringLiteral("Key"), r.Key)});
+                if (n != 1)
+                    throw ENotStored();
+            }
+        });
+    } catch (const ENotStored &) {
+        // Part of a larger save (the options dialog): that save must fail as a whole.
+        if (Session.InTransaction())
+            throw EDatabaseError(QStringLiteral("下拉选项已被其他用户删除,没有保存."));
+        return false;
+    }
+    return true;
+}
+
+int TPickListSet::Count()
+{
+    ensureOpen();
+    return m_rows.size();
+}
+
+void TPickListSet::SetCount(int n)
+{
+    ensureOpen();
+    if (n <= m_rows.size())
+        return;
+    const QVector<Row> added = InTransaction([&] {
+        QVector<Row> rows;
+        int key = nextKey();
+        for (int i = m_rows.size(); i < n; ++i, ++key) {
+            Session.Execute(QStringLiteral("insert into options([Key], List) values (:Key, :List)"),
+                            {MakeParam(QStringLiteral("Key"), key), MakeParam(QStringLiteral("List"), QString(""))});
+            rows.append(Row{key, QString(), QString()});
+        }
+        return rows;
+    });
+    m_rows += added;
+}
+
+QStringList TPickListSet::Entries(const QString &listText)
+{
+    QString t = listText;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = t.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
