@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <memory>
@@ -97,12 +98,14 @@ int main(int argc, char **argv)
     ctx.args = args;
     if (!conn.isEmpty()) {
         ctx.connectionString = conn;
-        if (!TDatabase(). /*probe*/ ConnStrValue(conn, QStringLiteral("Provider")).contains(QLatin1String("Jet")))
-            ctx.dbFile.clear();
-        else
-            ctx.dbFile = TDatabase::ConnStrValue(conn, QStringLiteral("Data Source"));
+        TDatabase probe;
+        probe.SetConnectionString(conn);
+        if (!probe.IsSqlServer())
+            ctx.dbFile = QFileInfo(probe.DataSourceValue().trimmed()).absoluteFilePath();
     } else {
-        ctx.dbFile = QFileInfo(db.isEmpty() ? DefaultDatabasePath() : db).absoluteFilePath();
+        // The program's own default database, which lies next to "orgbook" (this tool's sibling).
+        const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orgbook"));
+        ctx.dbFile = QFileInfo(db.isEmpty() ? DefaultDatabasePath(program) : db).absoluteFilePath();
         ctx.connectionString = DefaultConnectionString(ctx.dbFile);
     }
     if (it->second.needsConnection) {

@@ -82,9 +82,10 @@ bool TDatabase::Connect(const QString &connectionString)
     m_connStr = connectionString;
     try {
         open();
-    } catch (const EDatabaseError &e) {
+    } catch (const std::exception &e) {
         close();
-        InfoMessage(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(e.message()));
+        const auto *dbe = dynamic_cast<const EDatabaseError *>(&e);
+        InfoMessage(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(dbe ? dbe->message() : QString::fromUtf8(e.what())));
     }
     return Connected();
 }
@@ -101,6 +102,19 @@ void TDatabase::SetConnected(bool open_)
         close();
 }
 
+void TDatabase::SetConnectionString(const QString &connectionString)
+{
+    close();
+    m_connStr = connectionString;
+}
+
+void TDatabase::SetCommandTimeout(int seconds)
+{
+    m_commandTimeout = qMax(0, seconds);
+    if (Connected())
+        Dialect().ApplyTimeout(m_db, m_commandTimeout);
+}
+
 void TDatabase::close()
 {
     if (m_db.isValid() && m_db.isOpen()) {
@@ -112,6 +126,15 @@ void TDatabase::close()
     m_rollbackOnly = false;
 }
 
+void TDatabase::raiseConnectionError(const QString &fallback)
+{
+    const QSqlError err = m_db.lastError();
+    QString msg = (err.databaseText().isEmpty() ? err.text() : err.databaseText()).trimmed();
+    if (msg.isEmpty())
+        msg = fallback;
+    throw EDatabaseError(msg, msg);
+}
+
 void TDatabase::open()
 {
     if (m_db.isValid()) {
@@ -119,6 +142,8 @@ void TDatabase::open()
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connName);
     }
+    m_transLevel = 0;
+    m_rollbackOnly = false;
     const TSqlDialect &dialect = Dialect();
     m_db = QSqlDatabase::addDatabase(dialect.DriverName(), m_connName);
     if (!m_db.isValid())
@@ -128,6 +153,7 @@ void TDatabase::open()
         const QString file = DataSourceValue().trimmed();
         if (file.isEmpty())
             throw EDatabaseError(QStringLiteral("连接字符串中没有指定数据库文件(Data Source)."));
+        // The embedded engine would create a missing file silently: a mistyped path must fail.
         const QFileInfo fi(file);
         if (!fi.exists() || !fi.isFile())
             throw EDatabaseError(QStringLiteral("找不到文件 '%1'.").arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
@@ -154,36 +180,50 @@ void TDatabase::open()
         m_db.setDatabaseName(ConnStrValue(m_connStr, QStringLiteral("Initial Catalog")));
         m_db.setUserName(ConnStrValue(m_connStr, QStringLiteral("User ID")));
         m_db.setPassword(ConnStrValue(m_connStr, QStringLiteral("Password")));
-        m_db.setConnectOptions(QStringLiteral("connect_timeout=15"));
+        // The session's connection time-out.
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=120"));
     }
     if (!m_db.open()) {
-        const QSqlError err = m_db.lastError();
-        const QString msg = err.databaseText().isEmpty() ? err.text() : err.databaseText();
-        m_db.close();
-        throw EDatabaseError(msg.trimmed(), msg);
+        try {
+            raiseConnectionError(QStringLiteral("无法打开数据库."));
+        } catch (...) {
+            m_db.close();
+            throw;
+        }
     }
-    dialect.InstallFunctions(m_db);
-    if (IsSqlServer()) {
-        QSqlQuery q(m_db);
-        q.exec(QStringLiteral("set client_min_messages to warning"));
-    }
+    dialect.PrepareConnection(m_db);
+    dialect.ApplyTimeout(m_db, m_commandTimeout);
     // Refuse what is not a database of this system; bring older ones up to date.
     try {
         TSchema::Prepare(*this);
     } catch (...) {
-        m_db.close();
+        close();
         throw;
     }
 }
 
-void TDatabase::raise(const QSqlQuery &q, const QString &sql) const
+void TDatabase::raise(const QSqlQuery &q, const QString &sql, int timedOutAfter)
 {
     const QSqlError err = q.lastError();
     QString msg = err.databaseText().trimmed();
     if (msg.isEmpty())
         msg = err.text().trimmed();
     const bool unique = Dialect().IsUniqueViolation(err.nativeErrorCode(), msg);
+    if (timedOutAfter > 0)
+        msg = QStringLiteral("语句执行超过 %1 秒,已被中止. (%2)").arg(timedOutAfter).arg(msg);
+    dropIfLost();
     throw EDatabaseError(msg + QStringLiteral("\r\n") + sql, msg, sql, unique);
+}
+
+void TDatabase::dropIfLost()
+{
+    // Only the server connection can go away under us. Inside a transaction the failed
+    // statement has aborted the transaction anyway, and the caller's rollback comes first.
+    if (!IsSqlServer() || m_transLevel > 0 || !Connected())
+        return;
+    QSqlQuery probe(m_db);
+    if (!probe.exec(QStringLiteral("select 1")))
+        close();
 }
 
 static QVariant bindable(const QVariant &v, bool sqlite)
@@ -210,23 +250,25 @@ QSqlQuery TDatabase::prepare(const QString &sql, const TDBParameters &params, co
     const QString text = Translate(sql);
     if (translated)
         *translated = text;
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
+    // A name missing from the statement is a caller's mistake: report it before anything runs.
     auto checkName = [&](const QString &name) {
         const QRegularExpression re(QStringLiteral(":%1(?![A-Za-z0-9_])").arg(QRegularExpression::escape(name)));
-        if (!text.contains(re))
-            throw EDatabaseError(QStringLiteral("参数 %1 不在语句中\r\n%2").arg(name, sql));
+        if (name.isEmpty() || !text.contains(re))
+            throw EDatabaseError(QStringLiteral("参数 %1 不在语句中\r\n%2").arg(name, sql), QString(), sql);
     };
+    for (const auto &p : params)
+        checkName(p.Name);
+    for (const auto &b : blobs)
+        checkName(b.Name);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
     const bool hasParams = !params.isEmpty() || !blobs.isEmpty();
     if (hasParams && !q.prepare(text))
-        raise(q, sql);
+        raise(q, sql, 0);
     const bool sqlite = !IsSqlServer();
-    for (const auto &p : params) {
-        checkName(p.Name);
+    for (const auto &p : params)
         q.bindValue(QLatin1Char(':') + p.Name, bindable(p.Value, sqlite));
-    }
     for (const auto &b : blobs) {
-        checkName(b.Name);
         QByteArray bytes = b.Bytes;
         if (b.Stream) {
             if (b.Stream->isSequential()) {
@@ -238,46 +280,62 @@ QSqlQuery TDatabase::prepare(const QString &sql, const TDBParameters &params, co
                 b.Stream->seek(pos);
             }
         }
-        q.bindValue(QLatin1Char(':') + b.Name, bytes);
+        // A null byte array would store NULL; empty content is still content.
+        q.bindValue(QLatin1Char(':') + b.Name, bytes.isNull() ? QByteArray("") : bytes);
     }
     return q;
 }
 
-// Statements with parameters were prepared; the others run directly.
-static bool runPrepared(QSqlQuery &q, const QString &text)
+void TDatabase::run(QSqlQuery &q, const QString &text, const QString &sql, int timeout)
 {
-    return q.lastQuery().isEmpty() ? q.exec(text) : q.exec();
+    const bool ownTimeout = timeout != m_commandTimeout && IsSqlServer();
+    if (ownTimeout)
+        Dialect().ApplyTimeout(m_db, timeout);
+    bool ok;
+    bool timedOut;
+    {
+        TStatementDeadline deadline(IsSqlServer() ? 0 : timeout);
+        // Statements with parameters were prepared; the others run directly.
+        ok = q.lastQuery().isEmpty() ? q.exec(text) : q.exec();
+        timedOut = !ok && deadline.Expired();
+    }
+    if (ownTimeout)
+        Dialect().ApplyTimeout(m_db, m_commandTimeout);
+    if (!ok)
+        raise(q, sql, timedOut ? timeout : 0);
 }
 
 int TDatabase::Execute(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs)
 {
     QString text;
     QSqlQuery q = prepare(sql, params, blobs, &text);
-    if (!runPrepared(q, text))
-        raise(q, sql);
+    run(q, text, sql, m_commandTimeout);
+    return q.numRowsAffected();
+}
+
+int TDBCommand::Execute(const TDBParameters &params, const TxDBParameters &blobs)
+{
+    QString text;
+    QSqlQuery q = m_db.prepare(CommandText, params, blobs, &text);
+    m_db.run(q, text, CommandText, CommandTimeout);
     return q.numRowsAffected();
 }
 
 void TDatabase::ExecuteCommand(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs)
 {
-    Execute(sql, params, blobs);
+    CreateCommand(sql)->Execute(params, blobs);
 }
 
-std::unique_ptr<QSqlQuery> TDatabase::CreateCommand(const QString &sql)
+std::unique_ptr<TDBCommand> TDatabase::CreateCommand(const QString &sql)
 {
-    if (!Connected())
-        open();
-    auto q = std::make_unique<QSqlQuery>(m_db);
-    q->prepare(Translate(sql));
-    return q;
+    return std::make_unique<TDBCommand>(*this, sql);
 }
 
 QSqlQuery TDatabase::Select(const QString &sql, const TDBParameters &params)
 {
     QString text;
     QSqlQuery q = prepare(sql, params, {}, &text);
-    if (!runPrepared(q, text))
-        raise(q, sql);
+    run(q, text, sql, m_commandTimeout);
     return q;
 }
 
@@ -293,8 +351,8 @@ int TDatabase::BeginTrans()
         open();
     if (m_transLevel == 0) {
         if (!m_db.transaction()) {
-            const QSqlError err = m_db.lastError();
-            throw EDatabaseError(err.databaseText().isEmpty() ? err.text() : err.databaseText());
+            dropIfLost();
+            raiseConnectionError(QStringLiteral("不能开始事务."));
         }
         m_rollbackOnly = false;
     }
@@ -315,7 +373,9 @@ void TDatabase::CommitTrans()
     if (!m_db.commit()) {
         const QSqlError err = m_db.lastError();
         m_db.rollback();
-        throw EDatabaseError(err.databaseText().isEmpty() ? err.text() : err.databaseText());
+        dropIfLost();
+        const QString msg = (err.databaseText().isEmpty() ? err.text() : err.databaseText()).trimmed();
+        throw EDatabaseError(msg, msg);
     }
 }
 
@@ -329,5 +389,6 @@ void TDatabase::RollbackTrans()
         return;
     }
     m_rollbackOnly = false;
-    m_db.rollback();
+    if (!m_db.rollback())
+        dropIfLost();
 }

@@ -2,6 +2,8 @@
 // The database session: the one connection of the process, parameterised statements,
 // transactions and the engine dialect. Nothing outside this unit and SqlDialect knows which
 // engine is connected.
+#include "SqlDialect.h"
+
 #include <QIODevice>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -12,8 +14,6 @@
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
-
-class TSqlDialect;
 
 // Raised by failing statements. The message is the database's message, "\r\n", the SQL text.
 class EDatabaseError : public std::runtime_error {
@@ -50,6 +50,22 @@ TxDBParameter MakeBlobParam(const QString &name, const QByteArray &bytes);
 struct TServerAddress { QString host; int port = 5432; };
 using TAliasResolver = std::function<TServerAddress(const QString &dataSource)>;
 
+class TDatabase;
+
+// A statement bound to the session's connection, as CreateCommand hands it out: the text, its
+// own time-out, run with named parameters. The caller owns it.
+class TDBCommand {
+public:
+    TDBCommand(TDatabase &db, const QString &sql) : CommandText(sql), m_db(db) {}
+    QString CommandText;        // as written; translated for the engine when it runs
+    int CommandTimeout = 300;   // seconds
+    // Runs the statement (reopening a closed connection); failures raise EDatabaseError with
+    // the database's message, "\r\n" and the SQL text. Returns the rows affected.
+    int Execute(const TDBParameters &params = {}, const TxDBParameters &blobs = {});
+private:
+    TDatabase &m_db;
+};
+
 class TDatabase {
 public:
     TDatabase();
@@ -63,12 +79,19 @@ public:
     bool Connected() const;
     void SetConnected(bool open);          // opening failure raises EDatabaseError
     QString ConnectionString() const { return m_connStr; }
+    // Closes the connection and assigns the string (opened by SetConnected(true) or the next
+    // statement).
+    void SetConnectionString(const QString &connectionString);
 
-    // Statements that return no rows; result = rows affected.
+    // Statements that return no rows; result = rows affected. A closed connection is reopened
+    // first; every parameter name must occur in the statement.
     int Execute(const QString &sql, const TDBParameters &params = {}, const TxDBParameters &blobs = {});
+    // The same through a command object, where no row count is needed.
     void ExecuteCommand(const QString &sql, const TDBParameters &params = {}, const TxDBParameters &blobs = {});
-    // A statement object bound to the connection, holding the translated text (not yet run).
-    std::unique_ptr<QSqlQuery> CreateCommand(const QString &sql);
+    std::unique_ptr<TDBCommand> CreateCommand(const QString &sql);
+    // Time-out of statements and queries in seconds (300; 0 = none).
+    int CommandTimeout() const { return m_commandTimeout; }
+    void SetCommandTimeout(int seconds);
     // Runs a query that returns rows (forward only); failures raise EDatabaseError. Record
     // sets build on this.
     QSqlQuery Select(const QString &sql, const TDBParameters &params = {});
@@ -103,11 +126,18 @@ public:
     static QString ConnStrValue(const QString &connStr, const QString &key);
 
 private:
+    friend class TDBCommand;
     void open();
     void close();
     QSqlQuery prepare(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs,
                       QString *translated);
-    [[noreturn]] void raise(const QSqlQuery &q, const QString &sql) const;
+    // Runs a prepared (or plain) statement under the time-out; raises on failure.
+    void run(QSqlQuery &q, const QString &text, const QString &sql, int timeout);
+    [[noreturn]] void raise(const QSqlQuery &q, const QString &sql, int timedOutAfter);
+    [[noreturn]] void raiseConnectionError(const QString &fallback);
+    // After a failed statement: a server connection that has gone is closed, so that the next
+    // statement reopens it.
+    void dropIfLost();
 
     QString m_connName;
     QString m_connStr;
@@ -115,6 +145,7 @@ private:
     QSqlDatabase m_db;
     int m_transLevel = 0;
     bool m_rollbackOnly = false;
+    int m_commandTimeout = 300;
 };
 
 // The process-wide session.

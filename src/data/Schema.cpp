@@ -138,43 +138,67 @@ void TSchema::Create(TDatabase &db)
     InTransactionOn(db, [&] { createObjects(db); });
 }
 
+QString TSchema::ShippedUpgrade(TDatabase &db, int version)
+{
+    initSchemaResources();
+    const QString own = QStringLiteral("upgrade_%1.%2.sql").arg(version).arg(db.IsSqlServer() ? u"pg" : u"sqlite");
+    if (QFile::exists(QStringLiteral(":/schema/") + own))
+        return readResource(own);
+    return readResource(QStringLiteral("upgrade_%1.sql").arg(version));
+}
+
+void TSchema::Upgrade(TDatabase &db, int from, int to, const TUpgradeScript &script)
+{
+    InTransactionOn(db, [&] {
+        for (int v = from + 1; v <= to; ++v)
+            runScript(db, db.Dialect().MapDdlTypes(script(v)));
+        db.Execute(QStringLiteral("update sysversion set Version = :v"), {MakeParam(QStringLiteral("v"), to)});
+    });
+}
+
 void TSchema::Prepare(TDatabase &db)
 {
+    Prepare(db, kCurrentVersion, [&db](int v) { return ShippedUpgrade(db, v); });
+}
+
+void TSchema::Prepare(TDatabase &db, int currentVersion, const TUpgradeScript &script)
+{
+    const QString where = db.IsSqlServer() ? TDatabase::ConnStrValue(db.ConnectionString(), QStringLiteral("Initial Catalog"))
+                                           : db.SqliteFile();
     QStringList tables;
     try {
         tables = TableNames(db);
     } catch (const EDatabaseError &e) {
         // Typically "file is not a database".
-        throw EDatabaseError(QStringLiteral("'%1' 不是本系统的数据库,未作任何改动.\r\n%2")
-                                 .arg(db.IsSqlServer() ? db.DataSourceValue() : db.SqliteFile(), e.dbMessage()));
+        throw EDatabaseError(QStringLiteral("'%1' 不是本系统的数据库,未作任何改动.\r\n%2").arg(where, e.dbMessage()));
     }
     if (tables.isEmpty()) {
         Create(db);
         return;
     }
-    if (!tables.contains(QStringLiteral("sysversion")))
-        throw EDatabaseError(QStringLiteral("'%1' 不是本系统的数据库(缺少版本信息),未作任何改动.")
-                                 .arg(db.IsSqlServer() ? TDatabase::ConnStrValue(db.ConnectionString(), QStringLiteral("Initial Catalog")) : db.SqliteFile()));
-    const int version = StoredVersion(db);
-    if (version > kCurrentVersion)
+    const int version = tables.contains(QStringLiteral("sysversion")) ? StoredVersion(db) : 0;
+    if (version < 1)
+        throw EDatabaseError(QStringLiteral("'%1' 不是本系统的数据库(缺少版本信息),未作任何改动.").arg(where));
+    if (version > currentVersion)
         throw EDatabaseError(QStringLiteral("数据库的版本(%1)比本程序新(%2),请使用新版本的程序.")
-                                 .arg(version).arg(kCurrentVersion));
-    if (version == kCurrentVersion)
-        return;
-    InTransactionOn(db, [&] {
-        for (int v = version + 1; v <= kCurrentVersion; ++v) {
-            runScript(db, db.Dialect().MapDdlTypes(readResource(QStringLiteral("upgrade_%1.sql").arg(v))));
-            db.Execute(QStringLiteral("update sysversion set Version = :v"), {MakeParam(QStringLiteral("v"), v)});
-        }
-    });
+                                 .arg(version).arg(currentVersion));
+    if (version < currentVersion)
+        Upgrade(db, version, currentVersion, script);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-QString DefaultDatabasePath()
+QString DefaultDatabasePath(const QString &programFile)
 {
-    const QString name = QStringLiteral("orgbook.mdb");
-    const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    QString program = programFile;
+    if (program.isEmpty() && QCoreApplication::instance())
+        program = QCoreApplication::applicationFilePath();
+    if (program.isEmpty())
+        program = QDir::current().filePath(QStringLiteral("orgbook"));
+    const QFileInfo pf(program);
+    // "orgbook" -> "orgbook.mdb", "orgbook25.exe" -> "orgbook25.mdb"
+    const QString name = (pf.suffix().isEmpty() ? pf.fileName() : pf.completeBaseName()) + QStringLiteral(".mdb");
+    const QString appDir = pf.absolutePath();
     const QString beside = QDir(appDir).filePath(name);
     if (QFileInfo::exists(beside) || QFileInfo(appDir).isWritable())
         return beside;

@@ -3,16 +3,26 @@
 // check at connect, and in-place upgrades of older databases.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TDatabase;
 
 class TSchema {
 public:
     static int CurrentVersion();
+    // The statements that take a database from version-1 to version (neutral type words).
+    using TUpgradeScript = std::function<QString(int version)>;
     // Called by the session right after opening: creates the schema in an empty database,
     // upgrades an older one in one transaction, refuses a database of another kind or a newer
     // version (EDatabaseError, nothing changed).
     static void Prepare(TDatabase &db);
+    // The same against a given program version and upgrade steps.
+    static void Prepare(TDatabase &db, int currentVersion, const TUpgradeScript &script);
+    // Runs the steps from+1 .. to and records version `to`, all in one transaction.
+    static void Upgrade(TDatabase &db, int from, int to, const TUpgradeScript &script);
+    // The shipped upgrade step: "upgrade_<v>.sqlite.sql" / "upgrade_<v>.pg.sql" for the
+    // connected engine when present, otherwise "upgrade_<v>.sql".
+    static QString ShippedUpgrade(TDatabase &db, int version);
     // Creates every table, the engine functions and the shipped rows in one transaction.
     static void Create(TDatabase &db);
     // Stored version; 0 when the version table is missing.
@@ -23,9 +33,10 @@ public:
     static QStringList TableNames(TDatabase &db);
 };
 
-// The default embedded database: "<program>.mdb" next to the program, or in the user's data
-// folder when the program's folder is not writable.
-QString DefaultDatabasePath();
+// The default embedded database: the program's file name with ".mdb" next to the program, or
+// the same name in the user's data folder when the program's folder is not writable.
+// programFile defaults to the running program.
+QString DefaultDatabasePath(const QString &programFile = QString());
 // The connection string that opens a database file (the stored default-database form).
 QString DefaultConnectionString(const QString &file);
 // Creates the file with schema and shipped rows. Refuses (false + message) an existing file.

@@ -3,8 +3,12 @@
 #include "hxLib.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
+#include <QElapsedTimer>
 #include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTimeZone>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -23,6 +27,36 @@ static bool isSimpleName(const QString &name)
         if (!isIdentChar(c))
             return false;
     return true;
+}
+
+// Words the server engine reserves: a bracketed column or table of that name must stay quoted
+// there. Tables are created unquoted (folded to lower case), so the quoted form is lower case.
+static bool isReservedWord(const QString &name)
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> s;
+        for (const char *w : {"all", "analyse", "analyze", "and", "any", "array", "as", "asc", "asymmetric",
+                              "authorization", "binary", "both", "case", "cast", "check", "collate", "collation",
+                              "column", "concurrently", "constraint", "create", "cross", "current_catalog",
+                              "current_date", "current_role", "current_schema", "current_time",
+                              "current_timestamp", "current_user", "default", "deferrable", "desc", "distinct",
+                              "do", "else", "end", "except", "false", "fetch", "for", "foreign", "freeze", "from",
+                              "full", "grant", "group", "having", "ilike", "in", "initially", "inner", "intersect",
+                              "into", "is", "isnull", "join", "lateral", "leading", "left", "like", "limit",
+                              "localtime", "localtimestamp", "natural", "not", "notnull", "null", "offset", "on",
+                              "only", "or", "order", "outer", "overlaps", "placing", "primary", "references",
+                              "returning", "right", "select", "session_user", "similar", "some", "symmetric",
+                              "table", "tablesample", "then", "to", "trailing", "true", "union", "unique", "user",
+                              "using", "variadic", "verbose", "when", "where", "window", "with"})
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    return words.contains(name.toLower());
+}
+
+static QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 QString TranslateTopAndBrackets(const QString &sql)
@@ -54,10 +88,12 @@ QString TranslateTopAndBrackets(const QString &sql)
             const int close = sql.indexOf(QLatin1Char(']'), i + 1);
             if (close > i) {
                 const QString name = sql.mid(i + 1, close - i - 1);
-                if (isSimpleName(name))
-                    out += name;
+                if (!isSimpleName(name))
+                    out += quotedName(name);
+                else if (isReservedWord(name))
+                    out += quotedName(name.toLower());
                 else
-                    out += QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+                    out += name;
                 i = close + 1;
                 continue;
             }
@@ -207,9 +243,63 @@ void fnDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int64(ctx, r);
 }
 
+// Milliseconds on a monotonic clock after which the running statement is interrupted; 0 = none.
+qint64 g_deadline = 0;
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed() + 1;   // never 0, which means "no deadline"
+}
+
+int fnProgress(void *)
+{
+    return g_deadline != 0 && monotonicMs() > g_deadline ? 1 : 0;
+}
+
+// The embedded engine's parser takes "left" for the join word only, so the function call
+// left(a, n) is renamed to an own function there (quoted text is left alone).
+QString renameLeftCalls(const QString &sql)
+{
+    if (!sql.contains(QLatin1String("left"), Qt::CaseInsensitive))
+        return sql;
+    static const QRegularExpression call(QStringLiteral("\\bleft(?=\\s*\\()"), QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    out.reserve(sql.size() + 8);
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < n && sql.at(j) != c)
+                ++j;
+            out += sql.mid(i, j - i + 1);   // a doubled quote simply starts the next run
+            i = j + 1;
+            continue;
+        }
+        int next = i;
+        while (next < n && sql.at(next) != QLatin1Char('\'') && sql.at(next) != QLatin1Char('"'))
+            ++next;
+        out += sql.mid(i, next - i).replace(call, QStringLiteral("leftstr"));
+        i = next;
+    }
+    return out;
+}
+
 class TSqliteDialect : public TSqlDialect {
 public:
     QString Name() const override { return QStringLiteral("sqlite"); }
+    QString Translate(const QString &sql) const override { return renameLeftCalls(TranslateTopAndBrackets(sql)); }
+    // Dates are stored as text "yyyy-MM-dd hh:mm:ss", so the literal carries the midnight time:
+    // a bare '2011-12-22' would sort before the stored midnight value and drop it from a
+    // "<= day" bound.
+    QString DateLiteral(const QDate &d) const override
+    {
+        return QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00'");
+    }
     QString NowExpr() const override { return QStringLiteral("datetime('now','localtime')"); }
     QString AgeExpr(const QString &col) const override
     {
@@ -230,7 +320,8 @@ public:
         return QString(ddl).replace(dt, QStringLiteral("datetext"));
     }
     QString LockTableSql(const QString &) const override { return QString(); }
-    void InstallFunctions(QSqlDatabase &db) const override
+    void ApplyTimeout(QSqlDatabase &, int) const override {}
+    void PrepareConnection(QSqlDatabase &db) const override
     {
         const QVariant v = db.driver()->handle();
         if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
@@ -242,9 +333,12 @@ public:
         sqlite3_create_function_v2(h, "year", 1, flags, nullptr, fnYear, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(h, "month", 1, flags, nullptr, fnMonth, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(h, "day", 1, flags, nullptr, fnDay, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(h, "left", 2, flags, nullptr, fnLeft, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(h, "leftstr", 2, flags, nullptr, fnLeft, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(h, "len", 1, flags, nullptr, fnLen, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(h, "datediff", 3, SQLITE_UTF8, nullptr, fnDateDiff, nullptr, nullptr, nullptr);
+        // Checked every few thousand steps: cheap, and a runaway statement stops soon after
+        // its deadline.
+        sqlite3_progress_handler(h, 20000, fnProgress, nullptr);
     }
     bool IsUniqueViolation(const QString &code, const QString &message) const override
     {
@@ -282,7 +376,31 @@ public:
     {
         return QStringLiteral("lock table %1 in exclusive mode").arg(table);
     }
-    void InstallFunctions(QSqlDatabase &) const override {}   // created by the schema script
+    // The functions are created by the schema script. Stored dates are wall-clock times of the
+    // workstations, so "now" on the server must be the workstation's wall clock too: the
+    // session runs in the workstation's time zone whatever the server's own setting is.
+    void PrepareConnection(QSqlDatabase &db) const override
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("set client_min_messages to warning"));
+        q.exec(QStringLiteral("set datestyle to ISO, YMD"));
+        const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
+        static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_/+-]+$"));
+        if (zone.isEmpty() || !safe.match(zone).hasMatch()
+            || !q.exec(QStringLiteral("set time zone '%1'").arg(zone))) {
+            const int secs = QDateTime::currentDateTime().offsetFromUtc();
+            const int mins = qAbs(secs) / 60;
+            q.exec(QStringLiteral("set time zone interval '%1%2:%3' hour to minute")
+                       .arg(secs < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                       .arg(mins / 60, 2, 10, QLatin1Char('0'))
+                       .arg(mins % 60, 2, 10, QLatin1Char('0')));
+        }
+    }
+    void ApplyTimeout(QSqlDatabase &db, int seconds) const override
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("set statement_timeout = %1").arg(qMax(0, seconds) * 1000LL));
+    }
     bool IsUniqueViolation(const QString &code, const QString &message) const override
     {
         return code == u"23505" || message.contains(QLatin1String("duplicate key"));
@@ -291,6 +409,16 @@ public:
 };
 
 } // namespace
+
+TStatementDeadline::TStatementDeadline(int seconds)
+    : m_prev(g_deadline), m_deadline(seconds > 0 ? monotonicMs() + seconds * 1000LL : 0)
+{
+    g_deadline = m_deadline;
+}
+
+TStatementDeadline::~TStatementDeadline() { g_deadline = m_prev; }
+
+bool TStatementDeadline::Expired() const { return m_deadline != 0 && monotonicMs() > m_deadline; }
 
 const TSqlDialect &SqliteDialect()
 {

@@ -32,12 +32,33 @@ public:
     // Locks a table for the rest of the running transaction (key allocation); empty when the
     // engine serialises writers itself.
     virtual QString LockTableSql(const QString &table) const = 0;
-    // Makes the engine functions the stored SQL calls available on a new connection.
-    virtual void InstallFunctions(QSqlDatabase &db) const = 0;
+    // Makes a new connection ready: the engine functions the stored SQL calls, the session's
+    // time zone and message level.
+    virtual void PrepareConnection(QSqlDatabase &db) const = 0;
+    // Statement time-out of the connection in seconds (the embedded engine is bounded by
+    // TStatementDeadline around each statement instead).
+    virtual void ApplyTimeout(QSqlDatabase &db, int seconds) const = 0;
     // Is this message a unique-key violation?
     virtual bool IsUniqueViolation(const QString &nativeCode, const QString &message) const = 0;
     // Qt driver name.
     virtual QString DriverName() const = 0;
+};
+
+// Bounds the running time of the statements run while it lives. The embedded engine checks it
+// from a progress handler and interrupts the statement; the server engine enforces its own
+// statement_timeout. Statements run on one thread, one at a time, so one deadline serves all
+// connections. Nested deadlines restore the outer one.
+class TStatementDeadline {
+public:
+    explicit TStatementDeadline(int seconds);
+    ~TStatementDeadline();
+    TStatementDeadline(const TStatementDeadline &) = delete;
+    TStatementDeadline &operator=(const TStatementDeadline &) = delete;
+    // Did a statement run past the deadline (and get interrupted)?
+    bool Expired() const;
+private:
+    qint64 m_prev;
+    qint64 m_deadline;
 };
 
 const TSqlDialect &SqliteDialect();

@@ -116,7 +116,8 @@ QString FromAnsi(const QByteArray &bytes)
 
 int AnsiLength(const QString &text) { return ToAnsi(text).size(); }
 
-QString Scramble(const QString &text) { return FromAnsi(Scramble(ToAnsi(text))); }
+QByteArray ScrambleText(const QString &text) { return Scramble(ToAnsi(text)); }
+QString UnscrambleText(const QByteArray &scrambled) { return FromAnsi(Scramble(scrambled)); }
 
 std::unique_ptr<QString> NewStringRef(const QString &text) { return std::make_unique<QString>(text); }
 

@@ -68,10 +68,13 @@ bool ConfirmDelete1(const QString &what = QString());
 // Plain question with caption "信息" and the text as given.
 bool ConfirmMessage(const QString &text);
 
-// The reversible cfg.ini scrambler. Works on bytes; the QString form uses GBK bytes so that
-// values written by older installations stay readable.
+// The reversible cfg.ini scrambler. It works on bytes: applying it twice gives the input back.
 QByteArray Scramble(const QByteArray &bytes);
-QString Scramble(const QString &text);
+// Text through the scrambler as stored values hold it: the text's GBK bytes, scrambled, and
+// back. (Scrambled bytes are often no valid GBK any more, so they stay bytes; decoding them
+// as text would lose characters.)
+QByteArray ScrambleText(const QString &text);
+QString UnscrambleText(const QByteArray &scrambled);
 QByteArray ToAnsi(const QString &text);      // GBK bytes (a Chinese character = 2 bytes)
 QString FromAnsi(const QByteArray &bytes);
 int AnsiLength(const QString &text);

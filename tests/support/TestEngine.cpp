@@ -34,10 +34,10 @@ QString FreshSqliteFile(const QString &dir)
     return file;
 }
 
-static bool resetPostgres(const QString &connStr, QString *why)
+bool RunOnPostgresSide(const QString &connStr, const QStringList &statements, QString *why)
 {
-    // Drop everything in the test database through a side connection.
-    const QString name = QStringLiteral("orgbook_test_reset");
+    // A side connection of its own, so the session under test is not involved.
+    const QString name = QStringLiteral("orgbook_test_side");
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
@@ -54,14 +54,26 @@ static bool resetPostgres(const QString &connStr, QString *why)
             *why = db.lastError().text();
         } else {
             QSqlQuery q(db);
-            ok = q.exec(QStringLiteral("drop schema if exists public cascade")) && q.exec(QStringLiteral("create schema public"));
-            if (!ok)
-                *why = q.lastError().text();
+            q.exec(QStringLiteral("set client_min_messages to warning"));
+            ok = true;
+            for (const QString &sql : statements) {
+                if (!q.exec(sql)) {
+                    *why = q.lastError().text() + QStringLiteral(" in ") + sql;
+                    ok = false;
+                    break;
+                }
+            }
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+static bool resetPostgres(const QString &connStr, QString *why)
+{
+    return RunOnPostgresSide(connStr, {QStringLiteral("drop schema if exists public cascade"), QStringLiteral("create schema public")},
+                             why);
 }
 
 bool ConnectFreshDatabase(Engine engine, QString *why)

@@ -12,6 +12,7 @@
 #include "data/hxLib.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ std::string EngineName(const ::testing::TestParamInfo<Engine> &info);
 bool ConnectFreshDatabase(Engine engine, QString *why);
 // The connection string the PostgreSQL cases use ("" when not configured).
 QString PostgresTestConnectionString();
+// Runs statements on the PostgreSQL test database through a connection of its own.
+bool RunOnPostgresSide(const QString &connStr, const QStringList &statements, QString *why);
 // A fresh SQLite database file (copied from a template built once per process).
 QString FreshSqliteFile(const QString &dir);
 

@@ -6,7 +6,7 @@
 
 -- operator: people who log in; "sa" is the built-in superuser
 create table operator (
-  LoginId varchar(50) primary key,
+  LoginId varchar(50) primary key not null,
   Password varchar(50),
   Name varchar(50),
   Contact varchar(50),
@@ -71,7 +71,7 @@ create table link (
 
 -- department: the organisation tree, two code characters per level
 create table department (
-  Code varchar(50) primary key,
+  Code varchar(50) primary key not null,
   Name varchar(30),
   Manager varchar(30),
   Tel varchar(30),
@@ -460,7 +460,7 @@ create table gz_accountemp (
 
 -- gz_operatorights: operators configured for payroll, with the all-departments flag
 create table gz_operatorights (
-  LoginId varchar(50) primary key,
+  LoginId varchar(50) primary key not null,
   AllDepts boolean
 );
 

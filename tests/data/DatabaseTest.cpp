@@ -1,0 +1,413 @@
+// The session on both engines: parameters, rows affected, errors, transactions, the engine
+// functions and dialect texts running against real data.
+#include "support/TestEngine.h"
+
+#include "data/SqlDialect.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QSqlRecord>
+
+namespace {
+
+class SessionTest : public EngineTest {
+protected:
+    void addEmployee(int id, const QString &name, const QVariant &birthday = QVariant())
+    {
+        ASSERT_EQ(Session.Execute(QStringLiteral("insert into employee (Id, Name, Birthday) values (:Id, :Name, :Birthday)"),
+                                  {MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("Name"), name),
+                                   MakeParam(QStringLiteral("Birthday"), birthday)}),
+                  1);
+    }
+    int count(const QString &sql, const TDBParameters &params = {})
+    {
+        return VarToInt(Session.SelectValue(sql, params));
+    }
+};
+
+TEST_P(SessionTest, ParametersRoundTrip)
+{
+    const QDate birthday(1985, 7, 21);
+    const QDateTime graduated(QDate(2008, 6, 30), QTime(8, 30, 15));
+    const QString name = QStringLiteral("张三 O'Brien; --");
+    ASSERT_EQ(Session.Execute(QStringLiteral("insert into employee (Id, Name, Birthday, GraduateDate, F1, F2, S1, Stature) "
+                                             "values (:Id, :Name, :Birthday, :GraduateDate, :F1, :F2, :S1, :Stature)"),
+                              {MakeParam(QStringLiteral("Id"), 7), MakeParam(QStringLiteral("Name"), name),
+                               MakeParam(QStringLiteral("Birthday"), birthday),
+                               MakeParam(QStringLiteral("GraduateDate"), graduated),
+                               MakeParam(QStringLiteral("F1"), 3100.5), MakeParam(QStringLiteral("F2"), QVariant()),
+                               MakeParam(QStringLiteral("S1"), QVariant()), MakeParam(QStringLiteral("Stature"), 172)}),
+              1);
+    // Text that looks like a number stays text.
+    ASSERT_EQ(Session.Execute(QStringLiteral("insert into empjoin (EmpId, Code) values (:EmpId, :Code)"),
+                              {MakeParam(QStringLiteral("EmpId"), 7), MakeParam(QStringLiteral("Code"), QStringLiteral("0012"))}),
+              1);
+
+    QSqlQuery q = Session.Select(QStringLiteral("select e.Name, e.Birthday, e.GraduateDate, e.F1, e.F2, e.S1, e.Stature, j.Code "
+                                                "from employee e join empjoin j on j.EmpId = e.Id where e.Id = :Id"),
+                                 {MakeParam(QStringLiteral("Id"), 7)});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(VarToStr(q.value(0)), name);
+    EXPECT_EQ(VarToDateTime(q.value(1)), QDateTime(birthday, QTime(0, 0)));
+    EXPECT_EQ(VarToDateTime(q.value(2)), graduated);
+    EXPECT_EQ(VarToFloat(q.value(3)), 3100.5);
+    EXPECT_TRUE(q.value(4).isNull());
+    EXPECT_TRUE(q.value(5).isNull());
+    EXPECT_EQ(VarToInt(q.value(6)), 172);
+    EXPECT_EQ(VarToStr(q.value(7)), QStringLiteral("0012"));
+    EXPECT_FALSE(q.next());
+
+    // A date bound as a parameter compares with the stored date; one name may occur twice.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee where Birthday = :d and Id = :Id and Id >= :Id"),
+                    {MakeParam(QStringLiteral("d"), birthday), MakeParam(QStringLiteral("Id"), 7)}),
+              1);
+    // Null never equals anything: "is null" is how to find it.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee where F2 = :v"), {MakeParam(QStringLiteral("v"), QVariant())}), 0);
+}
+
+TEST_P(SessionTest, BooleansAndBlobs)
+{
+    for (int id : {1, 2})
+        ASSERT_EQ(Session.Execute(QStringLiteral("insert into gz_account (Id, AcountName, Active) values (:Id, :AcountName, :Active)"),
+                                  {MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("AcountName"), QStringLiteral("工资")),
+                                   MakeParam(QStringLiteral("Active"), id == 1)}),
+                  1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from gz_account where Active = :a"), {MakeParam(QStringLiteral("a"), true)}), 1);
+    EXPECT_TRUE(VarToBool(Session.SelectValue(QStringLiteral("select Active from gz_account where Id = 1"))));
+    EXPECT_FALSE(VarToBool(Session.SelectValue(QStringLiteral("select Active from gz_account where Id = 2"))));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from gz_account where Active = %1").arg(Session.Dialect().BoolLiteral(true))), 1);
+
+    // Every byte value, from bytes and from a stream (whose position is left where it was).
+    QByteArray bytes;
+    for (int i = 0; i < 3 * 256; ++i)
+        bytes.append(char(i % 256));
+    QBuffer stream;
+    stream.setData(bytes + QByteArray("tail"));
+    ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+    stream.seek(5);
+    TxDBParameter fromStream;
+    fromStream.Name = QStringLiteral("Photo");
+    fromStream.Stream = &stream;
+    const QString insert = QStringLiteral("insert into photo (EmpId, Ext, Photo) values (:EmpId, :Ext, :Photo)");
+    ASSERT_EQ(Session.Execute(insert, {MakeParam(QStringLiteral("EmpId"), 1), MakeParam(QStringLiteral("Ext"), QStringLiteral("jpg"))},
+                              {MakeBlobParam(QStringLiteral("Photo"), bytes)}),
+              1);
+    ASSERT_EQ(Session.Execute(insert, {MakeParam(QStringLiteral("EmpId"), 2), MakeParam(QStringLiteral("Ext"), QStringLiteral("jpg"))},
+                              {fromStream}),
+              1);
+    EXPECT_EQ(stream.pos(), 5);
+    Session.ExecuteCommand(insert, {MakeParam(QStringLiteral("EmpId"), 3), MakeParam(QStringLiteral("Ext"), QStringLiteral("png"))},
+                           {MakeBlobParam(QStringLiteral("Photo"), QByteArray())});
+    EXPECT_EQ(Session.SelectValue(QStringLiteral("select Photo from photo where EmpId = 1")).toByteArray(), bytes);
+    EXPECT_EQ(Session.SelectValue(QStringLiteral("select Photo from photo where EmpId = 2")).toByteArray(), bytes + QByteArray("tail"));
+    // Empty content is content, not NULL.
+    const QVariant empty = Session.SelectValue(QStringLiteral("select Photo from photo where EmpId = 3"));
+    EXPECT_FALSE(empty.isNull());
+    EXPECT_TRUE(empty.toByteArray().isEmpty());
+}
+
+TEST_P(SessionTest, RowsAffected)
+{
+    addEmployee(1, QStringLiteral("甲"));
+    addEmployee(2, QStringLiteral("乙"));
+    const QString update = QStringLiteral("update employee set Name = :Name where Id = :Id");
+    EXPECT_EQ(Session.Execute(update, {MakeParam(QStringLiteral("Name"), QStringLiteral("丙")), MakeParam(QStringLiteral("Id"), 99)}), 0);
+    EXPECT_EQ(Session.Execute(update, {MakeParam(QStringLiteral("Name"), QStringLiteral("丙")), MakeParam(QStringLiteral("Id"), 1)}), 1);
+    EXPECT_EQ(Session.Execute(QStringLiteral("update employee set Tel = '1'")), 2);
+    auto cmd = Session.CreateCommand(QStringLiteral("delete from employee where Id > :Id"));
+    EXPECT_EQ(cmd->CommandTimeout, 300);
+    EXPECT_EQ(cmd->Execute({MakeParam(QStringLiteral("Id"), 0)}), 2);
+    EXPECT_EQ(cmd->Execute({MakeParam(QStringLiteral("Id"), 0)}), 0);
+}
+
+TEST_P(SessionTest, FailuresCarryTheMessageAndTheSql)
+{
+    struct Failing {
+        QString sql;
+        std::function<void(const QString &)> run;
+    };
+    const QString syntax = QStringLiteral("update employee set Name = 'x' wher Id = 1");
+    const QString missing = QStringLiteral("select Name from no_such_table");
+    const Failing cases[] = {
+        {syntax, [](const QString &s) { Session.Execute(s); }},
+        {syntax, [](const QString &s) { Session.ExecuteCommand(s); }},
+        {missing, [](const QString &s) { Session.Select(s); }},
+        {missing + QStringLiteral(" where Id = :Id"),
+         [](const QString &s) { Session.Select(s, {MakeParam(QStringLiteral("Id"), 1)}); }},
+    };
+    for (const auto &c : cases) {
+        try {
+            c.run(c.sql);
+            ADD_FAILURE() << "no error for " << c.sql.toStdString();
+        } catch (const EDatabaseError &e) {
+            EXPECT_FALSE(e.dbMessage().isEmpty());
+            EXPECT_EQ(e.message(), e.dbMessage() + QStringLiteral("\r\n") + c.sql);
+            EXPECT_EQ(e.sql(), c.sql);
+            EXPECT_FALSE(e.isUniqueViolation());
+        }
+    }
+    // The session stays usable.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from operator")), 1);
+}
+
+TEST_P(SessionTest, ParameterNameMissingFromTheStatementRunsNothing)
+{
+    addEmployee(1, QStringLiteral("甲"));
+    EXPECT_THROW(Session.Execute(QStringLiteral("update employee set Name = :Name where Id = 1"),
+                                 {MakeParam(QStringLiteral("Name"), QStringLiteral("乙")), MakeParam(QStringLiteral("Nam"), 1)}),
+                 EDatabaseError);
+    // ":Id" is not ":IdX"
+    EXPECT_THROW(Session.Execute(QStringLiteral("update employee set Name = 'x' where Id = :IdX"), {MakeParam(QStringLiteral("Id"), 1)}),
+                 EDatabaseError);
+    EXPECT_THROW(Session.Execute(QStringLiteral("update photo set Photo = :Photo where EmpId = 1"), {},
+                                 {MakeBlobParam(QStringLiteral("Picture"), "x")}),
+                 EDatabaseError);
+    EXPECT_EQ(VarToStr(Session.SelectValue(QStringLiteral("select Name from employee where Id = 1"))), QStringLiteral("甲"));
+}
+
+TEST_P(SessionTest, UniqueViolationsAreRecognised)
+{
+    addEmployee(1, QStringLiteral("甲"));
+    struct Case { QString sql; bool unique; };
+    const Case cases[] = {
+        {QStringLiteral("insert into employee (Id, Name) values (1, 'again')"), true},
+        {QStringLiteral("insert into operator (LoginId, Name) values ('sa', 'again')"), true},
+        {QStringLiteral("insert into employee (Id, Name) values ('x', 'y', 'z')"), false},
+        {QStringLiteral("insert into nothing_here (Id) values (1)"), false},
+    };
+    for (const auto &c : cases) {
+        try {
+            Session.Execute(c.sql);
+            ADD_FAILURE() << "no error for " << c.sql.toStdString();
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.isUniqueViolation(), c.unique) << c.sql.toStdString() << ": " << e.dbMessage().toStdString();
+        }
+    }
+    // Inside a transaction too; rolled back, the session goes on.
+    EXPECT_THROW(InTransaction([&] {
+                     addEmployee(2, QStringLiteral("乙"));
+                     Session.Execute(QStringLiteral("insert into employee (Id) values (1)"));
+                 }),
+                 EDatabaseError);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee")), 1);
+}
+
+TEST_P(SessionTest, TransactionsCommitOrRollBackAsOne)
+{
+    InTransaction([&] {
+        addEmployee(1, QStringLiteral("甲"));
+        addEmployee(2, QStringLiteral("乙"));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee")), 2);
+
+    // A failure rolls back what went before it.
+    EXPECT_THROW(InTransaction([&] {
+                     addEmployee(3, QStringLiteral("丙"));
+                     Session.Execute(QStringLiteral("update no_such_table set x = 1"));
+                 }),
+                 EDatabaseError);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee")), 2);
+    EXPECT_FALSE(Session.InTransaction());
+
+    // Nested uses join the outer transaction: an inner failure dooms it even when the outer
+    // code catches the error and carries on.
+    EXPECT_THROW(InTransaction([&] {
+                     addEmployee(4, QStringLiteral("丁"));
+                     try {
+                         InTransaction([&] {
+                             addEmployee(5, QStringLiteral("戊"));
+                             throw std::runtime_error("inner");
+                         });
+                     } catch (const std::runtime_error &) {
+                     }
+                 }),
+                 EDatabaseError);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee")), 2);
+    EXPECT_FALSE(Session.InTransaction());
+
+    // Explicit calls, and a value returned through InTransaction.
+    EXPECT_EQ(Session.BeginTrans(), 1);
+    EXPECT_EQ(Session.BeginTrans(), 2);
+    addEmployee(6, QStringLiteral("己"));
+    Session.CommitTrans();   // inner: nothing yet
+    Session.RollbackTrans();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee")), 2);
+    const int n = InTransaction([&] {
+        addEmployee(7, QStringLiteral("庚"));
+        return count(QStringLiteral("select count(*) from employee"));
+    });
+    EXPECT_EQ(n, 3);
+}
+
+TEST_P(SessionTest, ClosedConnectionReopensForTheNextStatement)
+{
+    const QString connStr = Session.ConnectionString();
+    Session.SetConnected(false);
+    ASSERT_FALSE(Session.Connected());
+    addEmployee(1, QStringLiteral("甲"));
+    EXPECT_TRUE(Session.Connected());
+    Session.SetConnected(false);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee")), 1);
+    Session.SetConnected(false);
+    Session.ExecuteCommand(QStringLiteral("delete from employee"));
+    Session.SetConnected(false);
+    Session.SetConnected(true);
+    EXPECT_EQ(Session.ConnectionString(), connStr);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee")), 0);
+    EXPECT_TRUE(msgs.entries.isEmpty());
+}
+
+TEST_P(SessionTest, TimedOutStatementsStop)
+{
+    // Runs forever unless stopped.
+    const QString endless = QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c");
+    QElapsedTimer t;
+    Session.SetCommandTimeout(1);
+    t.start();
+    EXPECT_THROW(Session.Select(endless), EDatabaseError);
+    EXPECT_LT(t.elapsed(), 10000);
+    Session.SetCommandTimeout(300);
+
+    auto cmd = Session.CreateCommand(QStringLiteral(
+        "insert into agecount (Id, Qty) with recursive c(x) as (select 1 union all select x + 1 from c) select 100, count(*) from c"));
+    cmd->CommandTimeout = 1;
+    t.restart();
+    EXPECT_THROW(cmd->Execute(), EDatabaseError);
+    EXPECT_LT(t.elapsed(), 10000);
+    // The session's own time-out is back for the next statement.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from agecount where Id = 100")), 0);
+    EXPECT_EQ(Session.CommandTimeout(), 300);
+}
+
+// What the stored SQL calls, and what the helpers write, gives the same on both engines.
+TEST_P(SessionTest, EngineFunctionsAgree)
+{
+    const QString insertContract = QStringLiteral(
+        "insert into contracts (ContractId, EmpId, ContractNo, Signdate, Validate, Invalidate) "
+        "values (:ContractId, 1, :ContractNo, :Signdate, :Validate, :Invalidate)");
+    ASSERT_EQ(Session.Execute(insertContract, {MakeParam(QStringLiteral("ContractId"), 1),
+                                               MakeParam(QStringLiteral("ContractNo"), QStringLiteral("HT-2011-001  ")),
+                                               MakeParam(QStringLiteral("Signdate"), QDateTime(QDate(2011, 12, 22), QTime(0, 0))),
+                                               MakeParam(QStringLiteral("Validate"), QDateTime(QDate(2011, 12, 31), QTime(23, 0))),
+                                               MakeParam(QStringLiteral("Invalidate"), QDateTime(QDate(2012, 1, 1), QTime(1, 0)))}),
+              1);
+    ASSERT_EQ(Session.Execute(insertContract, {MakeParam(QStringLiteral("ContractId"), 2),
+                                               MakeParam(QStringLiteral("ContractNo"), QStringLiteral("合同二")),
+                                               MakeParam(QStringLiteral("Signdate"), QDateTime(QDate(2011, 12, 22), QTime(10, 0))),
+                                               MakeParam(QStringLiteral("Validate"), QDate(2011, 3, 5)),
+                                               MakeParam(QStringLiteral("Invalidate"), QDate::currentDate().addDays(10))}),
+              1);
+    ASSERT_EQ(Session.Execute(QStringLiteral("insert into department (Code, Name) values ('0102', '财务部')")), 1);
+    // Born on the last day of the year, 30 year boundaries ago: "age" counts boundaries.
+    addEmployee(1, QStringLiteral("甲"), QDate(QDate::currentDate().year() - 30, 12, 31));
+
+    auto value = [&](const QString &expr, const QString &from) {
+        return Session.SelectValue(QStringLiteral("select ") + expr + QStringLiteral(" from ") + from);
+    };
+    const QString c1 = QStringLiteral("contracts where ContractId = 1");
+    struct IntCase { QString expr; QString from; qint64 expected; };
+    const IntCase ints[] = {
+        {QStringLiteral("datediff(%1, Validate, Invalidate)").arg(Session.DatePartArg(QStringLiteral("yyyy"))), c1, 1},
+        {QStringLiteral("datediff(%1, Validate, Invalidate)").arg(Session.DatePartArg(QStringLiteral("q"))), c1, 1},
+        {QStringLiteral("datediff(%1, Validate, Invalidate)").arg(Session.DatePartArg(QStringLiteral("m"))), c1, 1},
+        {QStringLiteral("datediff(%1, Validate, Invalidate)").arg(Session.DatePartArg(QStringLiteral("d"))), c1, 1},
+        {QStringLiteral("datediff(%1, Validate, Invalidate)").arg(Session.DatePartArg(QStringLiteral("h"))), c1, 2},
+        {QStringLiteral("datediff(%1, Invalidate, Validate)").arg(Session.DatePartArg(QStringLiteral("yyyy"))), c1, -1},
+        {QStringLiteral("year(Validate)"), c1, 2011},
+        {QStringLiteral("month(Validate)"), c1, 12},
+        {QStringLiteral("day(Validate)"), c1, 31},
+        {QStringLiteral("month(Invalidate)"), c1, 1},
+        {QStringLiteral("len(ContractNo)"), c1, 11},
+        {QStringLiteral("len(ContractNo)"), QStringLiteral("contracts where ContractId = 2"), 3},
+        {Session.AgeExpr(QStringLiteral("Birthday")), QStringLiteral("employee where Id = 1"), 30},
+        {QStringLiteral("count(*)"), QStringLiteral("employee where month(Birthday) = 12 and day(Birthday) = 31"), 1},
+        // a day bound written with the date literal: the stored midnight counts, 10:00 does not
+        {QStringLiteral("count(*)"), QStringLiteral("contracts where Signdate <= %1").arg(Session.DateLiteral(QDate(2011, 12, 22))), 1},
+        {QStringLiteral("count(*)"), QStringLiteral("contracts where Signdate >= %1").arg(Session.DateLiteral(QDate(2011, 12, 22))), 2},
+        {QStringLiteral("count(*)"), QStringLiteral("contracts where Signdate < %1").arg(Session.DateLiteral(QDate(2011, 12, 23))), 2},
+        // "expires within 30 days" as the reminders write it
+        {QStringLiteral("count(*)"),
+         QStringLiteral("contracts c where %1 between 0 and 30").arg(Session.DaysBetweenExpr(QStringLiteral("c.Invalidate"), Session.NowExpr())), 1},
+        {QStringLiteral("count(*)"), QStringLiteral("contracts where Invalidate > %1").arg(Session.NowExpr()), 1},
+        {QStringLiteral("count(*)"), QStringLiteral("contracts where ContractNo %1 '%ht-2011%'").arg(Session.Dialect().LikeOperator()), 1},
+    };
+    for (const auto &c : ints)
+        EXPECT_EQ(VarToInt64(value(c.expr, c.from)), c.expected) << c.expr.toStdString() << " from " << c.from.toStdString();
+
+    struct TextCase { QString expr; QString from; QString expected; };
+    const TextCase texts[] = {
+        {QStringLiteral("left(ContractNo, 3)"), c1, QStringLiteral("HT-")},
+        {QStringLiteral("left(ContractNo, 2)"), QStringLiteral("contracts where ContractId = 2"), QStringLiteral("合同")},
+        {QStringLiteral("left(Code, len(Code) - 2)"), QStringLiteral("department"), QStringLiteral("01")},
+        {QStringLiteral("substr(Code, 1, length(Code) - 2)"), QStringLiteral("department"), QStringLiteral("01")},
+    };
+    for (const auto &c : texts)
+        EXPECT_EQ(VarToStr(value(c.expr, c.from)), c.expected) << c.expr.toStdString();
+
+    EXPECT_NEAR(VarToFloat(value(Session.DaysBetweenExpr(QStringLiteral("Invalidate"), QStringLiteral("Validate")), c1)), 2.0 / 24, 1e-9);
+    EXPECT_TRUE(value(QStringLiteral("datediff('d', Validate, null)"), c1).isNull());
+    EXPECT_THROW(value(QStringLiteral("datediff('fortnight', Validate, Invalidate)"), c1), EDatabaseError);
+}
+
+TEST_P(SessionTest, NowIsTheWorkstationsClock)
+{
+    // A date-time written by this program and "now" on the engine are the same wall clock,
+    // whatever time zone the server runs in.
+    ASSERT_EQ(Session.Execute(QStringLiteral("insert into vacation (Id, EmpId, Appdate) values (1, 1, :d)"),
+                              {MakeParam(QStringLiteral("d"), QDateTime::currentDateTime())}),
+              1);
+    const double days = VarToFloat(Session.SelectValue(
+        QStringLiteral("select %1 from vacation").arg(Session.DaysBetweenExpr(Session.NowExpr(), QStringLiteral("Appdate")))));
+    EXPECT_LT(qAbs(days), 60.0 / 86400) << days * 24 << " hours apart";
+    const QDateTime now = VarToDateTime(Session.SelectValue(QStringLiteral("select ") + Session.NowExpr()));
+    EXPECT_LT(qAbs(now.secsTo(QDateTime::currentDateTime())), 60);
+}
+
+TEST_P(SessionTest, TranslatedStatementsRun)
+{
+    for (int id = 1; id <= 3; ++id)
+        addEmployee(id, QStringLiteral("员工%1").arg(id));
+    EXPECT_EQ(VarToStr(Session.SelectValue(QStringLiteral("select top 1 Name from employee order by Id desc"))), QStringLiteral("员工3"));
+    EXPECT_EQ(VarToStr(Session.SelectValue(
+                  QStringLiteral("select Name from employee where Id = (select top 1 Id from employee order by Id)"))),
+              QStringLiteral("员工1"));
+    EXPECT_EQ(VarToStr(Session.SelectValue(QStringLiteral("select [List] from options where [Label] = :l"),
+                                           {MakeParam(QStringLiteral("l"), QStringLiteral("考核等级"))}))
+                  .section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("优秀"));
+    EXPECT_EQ(Session.Execute(QStringLiteral("update [operator] set [Note] = :Note where LoginId = 'sa'"),
+                              {MakeParam(QStringLiteral("Note"), QStringLiteral("[备注] top 1"))}),
+              1);
+    EXPECT_EQ(VarToStr(Session.SelectValue(QStringLiteral("select [Note] from [operator]"))), QStringLiteral("[备注] top 1"));
+    // Column names come back in either case: read them case-insensitively.
+    QSqlQuery q = Session.Select(QStringLiteral("select LoginId as [LoginName] from operator"));
+    EXPECT_EQ(q.record().fieldName(0).toLower(), QStringLiteral("loginname"));
+    // Locking a table for key allocation works inside a transaction.
+    InTransaction([&] {
+        const QString lock = Session.Dialect().LockTableSql(QStringLiteral("employee"));
+        if (!lock.isEmpty())
+            Session.Execute(lock);
+        addEmployee(VarToInt(Session.SelectValue(QStringLiteral("select max(Id) from employee"))) + 1, QStringLiteral("新"));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee")), 4);
+}
+
+INSTANTIATE_ENGINES(SessionTest);
+
+// Only the server connection can drop between statements.
+class ServerSessionTest : public EngineTest {};
+
+TEST_P(ServerSessionTest, LostConnectionIsReopenedByTheNextStatement)
+{
+    const int pid = VarToInt(Session.SelectValue(QStringLiteral("select pg_backend_pid()")));
+    QString why;
+    ASSERT_TRUE(RunOnPostgresSide(Session.ConnectionString(), {QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(pid)}, &why))
+        << why.toStdString();
+    EXPECT_THROW(Session.Execute(QStringLiteral("update operator set Name = 'x'")), EDatabaseError);
+    EXPECT_EQ(Session.Execute(QStringLiteral("update operator set Name = 'y'")), 1);
+    EXPECT_NE(VarToInt(Session.SelectValue(QStringLiteral("select pg_backend_pid()"))), pid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerSessionTest, ::testing::Values(Engine::Postgres), EngineName);
+
+} // namespace
