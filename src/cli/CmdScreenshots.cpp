@@ -112,6 +112,7 @@ int runScreenshots(TCliContext &ctx)
     for (const TScreenshotEntry &entry : ScreenshotRegistry()) {
         if (!only.isEmpty() && !only.contains(entry.name))
             continue;
+        SetMdiArea(&area);   // a main window replaces it while it lives
         QWidget *w = entry.make();
         if (!w) {
             ++failed;

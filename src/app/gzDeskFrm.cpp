@@ -1,0 +1,338 @@
+#include "gzDeskFrm.h"
+
+#include "AppTexts.h"
+#include "MainFrm.h"
+#include "SessionLink.h"
+
+#include "data/ActionGuard.h"
+#include "data/hxLib.h"
+#include "ui/hxImgBtn.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+
+struct TButtonDef { const char *code; const char *hint; };
+
+const TButtonDef kPersonnel[] = {
+    {"100", "职员列表\r\n\r\n查看添加修改删除以及相关的人事信息操作"},
+    {"101", "招聘\r\n\r\n包括设置招聘岗位,录入应聘者资料,入职等流程"},
+    {"102", "调职\r\n\r\n录入调职信息,查询调职记录等"},
+    {"103", "离职\r\n\r\n录入离职信息及查询历史离职记录等"},
+    {"105", "奖惩\r\n\r\n奖励或惩罚信息的输入与查询"},
+    {"106", "考核\r\n\r\n录入和查询职员的各次考核成绩及相关信息"},
+    {"107", "休假\r\n\r\n录入和查询职员的休假记录"},
+    {"108", "证照\r\n\r\n录入和查看职员的各类证照信息,包括图片"},
+    {"109", "合同\r\n\r\n职员合同管理,包括合同到期提醒"},
+    {"110", "培训\r\n\r\n包括培训机构和课程的设置及培训记录管理"},
+};
+
+const TButtonDef kPayroll[] = {
+    {"201", "账套设置\r\n\r\n创建新的账套,编辑工资项目,设置计算公式等"},
+    {"202", "员工账套设置\r\n\r\n设置员工适合的工资账套"},
+    {"203", "工资表\r\n\r\n每月工资数据录入,查看,打印等"},
+    {"204", "工资记录明细表\r\n\r\n查看某员工或某部门的工资记录(变动)表"},
+    {"205", "月份工资统计表\r\n\r\n统计部门或员工各个月份的工资金额"},
+    {"206", "工资项目统计表\r\n\r\n按一定的条件统计工资账套内的各项目金额"},
+};
+
+constexpr int kRemindHeight = 60;
+constexpr int kBannerHeight = 90;
+constexpr int kBottomHeight = 110;
+
+QString pictureFolder() { return QDir(ProgramDir()).filePath(QStringLiteral("a")); }
+
+// Loads a picture file of folder "a"; the reason on failure.
+QPixmap loadPicture(const QString &name, QString *error)
+{
+    QImageReader reader(QDir(pictureFolder()).filePath(name));
+    const QImage img = reader.read();
+    if (img.isNull()) {
+        *error = reader.errorString();
+        return QPixmap();
+    }
+    return QPixmap::fromImage(img);
+}
+
+// A plain box with the picture's code and the reason, as the desk reports missing pictures.
+void pictureError(const QString &code, const QString &error)
+{
+    QMessageBox box(QMessageBox::NoIcon, AppTitle, QStringLiteral("%1:%2").arg(code, error), QMessageBox::NoButton);
+    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+} // namespace
+
+TgzDeskFrm::TgzDeskFrm(QWidget *parent) : TBasicFrm(parent)
+{
+    setObjectName(QStringLiteral("gzDeskFrm"));
+    setWindowTitle(QStringLiteral("桌面"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    QString err;
+    m_banner = new QLabel(this);
+    m_banner->setScaledContents(true);
+    m_banner->setPixmap(loadPicture(QStringLiteral("banner"), &err));
+    m_bottom = new QLabel(this);
+    m_bottom->setScaledContents(true);
+    m_bottom->setPixmap(loadPicture(QStringLiteral("bottom"), &err));
+    m_title = new QLabel(this);
+    m_hint = new QLabel(QStringLiteral("工资管理系统"), this);
+    m_hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_hint->setWordWrap(true);
+    m_hint->setStyleSheet(QStringLiteral("color: #1f4f8f; background: transparent; font-size: 14px;"));
+
+    m_personnel = new QWidget(this);
+    m_payroll = new QWidget(this);
+    m_remind = new QWidget(this);
+    m_remind->setFixedHeight(kRemindHeight);
+    m_remind->hide();
+
+    addButton(this, QStringLiteral("001"), QStringLiteral("退出\r\n\r\n关闭并返回上一个界面"));
+    addButton(this, QStringLiteral("003"), QString());
+    addButton(this, QStringLiteral("004"), QString());
+    for (const TButtonDef &d : kPersonnel)
+        addButton(m_personnel, QString::fromLatin1(d.code), QString::fromUtf8(d.hint));
+    for (const TButtonDef &d : kPayroll)
+        addButton(m_payroll, QString::fromLatin1(d.code), QString::fromUtf8(d.hint));
+    // The order of the pictures as the desk loads them: payroll, top, personnel.
+    for (const char *code : {"201", "202", "203", "204", "205", "206", "001", "003", "004",
+                             "100", "101", "102", "103", "105", "106", "107", "108", "109", "110"})
+        loadPictures(m_buttons.value(QString::fromLatin1(code)));
+
+    buildMenus();
+    ShowPage(0);
+    resize(1000, 640);
+}
+
+ThxImgBtn *TgzDeskFrm::addButton(QWidget *parent, const QString &code, const QString &hint)
+{
+    auto *b = new ThxImgBtn(parent);
+    b->SetCode(code);
+    b->SetHint(hint);
+    b->setToolTip(QString());
+    m_buttons.insert(code, b);
+    connect(b, &ThxImgBtn::HintEnter, this, [this](ThxImgBtn *btn) {
+        if (!btn->Hint().isEmpty())
+            m_hint->setText(QString(btn->Hint()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    });
+    connect(b, &ThxImgBtn::HintLeave, this, [this] { m_hint->setText(WelcomeText()); });
+    connect(b, &ThxImgBtn::Clicked, this, [this](ThxImgBtn *btn) { RunButton(btn->Code()); });
+    return b;
+}
+
+void TgzDeskFrm::loadPictures(ThxImgBtn *b)
+{
+    QString err;
+    const QPixmap normal = loadPicture(b->Code() + QLatin1Char('A'), &err);
+    if (normal.isNull()) {
+        pictureError(b->Code(), err);
+        return;
+    }
+    const QPixmap hover = loadPicture(b->Code() + QLatin1Char('B'), &err);
+    if (hover.isNull()) {
+        pictureError(b->Code(), err);
+        return;
+    }
+    b->SetPictures(normal, hover);
+}
+
+QString TgzDeskFrm::WelcomeText() const
+{
+    return QStringLiteral("%1: 您好! 欢迎您使用本系统.").arg(CurrentLoginId());
+}
+
+void TgzDeskFrm::ShowPage(int page)
+{
+    ThxImgBtn *thisBtn = m_buttons.value(page == 0 ? QStringLiteral("003") : QStringLiteral("004"));
+    ThxImgBtn *otherBtn = m_buttons.value(page == 0 ? QStringLiteral("004") : QStringLiteral("003"));
+    Page(1 - page)->hide();
+    otherBtn->SetHover(true);
+    otherBtn->ShowNormal();
+    Page(page)->show();
+    Page(page)->raise();
+    // The current page's button keeps its hover picture and no longer reacts to the pointer.
+    thisBtn->SetHover(false);
+    thisBtn->ShowHover();
+    const QString titleCode = page == 0 ? QStringLiteral("901") : QStringLiteral("902");
+    QString err;
+    const QPixmap title = loadPicture(titleCode, &err);
+    if (title.isNull())
+        pictureError(titleCode, err);
+    m_title->setPixmap(title);
+    m_title->resize(title.isNull() ? QSize(0, 0) : title.size());
+    m_page = page;
+}
+
+void TgzDeskFrm::ApplyScreenWidth(int width)
+{
+    m_widthApplied = true;
+    m_narrow = IsNarrowScreen(width);
+    for (QWidget *w : {static_cast<QWidget *>(m_banner), static_cast<QWidget *>(m_title),
+                       static_cast<QWidget *>(m_buttons.value(QStringLiteral("001"))),
+                       static_cast<QWidget *>(m_bottom), static_cast<QWidget *>(m_hint)})
+        w->setVisible(!m_narrow);
+    layoutDesk();
+}
+
+void TgzDeskFrm::showEvent(QShowEvent *e)
+{
+    if (!m_widthApplied) {
+        const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+        ApplyScreenWidth(s ? s->geometry().width() : 1024);
+    }
+    TBasicFrm::showEvent(e);
+}
+
+void TgzDeskFrm::resizeEvent(QResizeEvent *e)
+{
+    TBasicFrm::resizeEvent(e);
+    layoutDesk();
+}
+
+void TgzDeskFrm::layoutDesk()
+{
+    const int W = width(), H = height();
+    const int remindH = m_remind->isVisible() ? kRemindHeight : 0;
+    m_remind->setGeometry(0, H - kRemindHeight, W, kRemindHeight);
+    int top = 10;
+    if (!m_narrow) {
+        m_banner->setGeometry(0, 0, W, kBannerHeight);
+        if (ThxImgBtn *exit = m_buttons.value(QStringLiteral("001")))
+            exit->move(W - 50 - exit->width(), (kBannerHeight - exit->height()) / 2);
+        m_title->move(180, kBannerHeight + 12);
+        top = kBannerHeight + 12 + 48 + 12;
+        m_bottom->setGeometry(0, H - remindH - kBottomHeight, W, kBottomHeight);
+        // The hint starts at the middle of the bottom picture.
+        m_hint->setGeometry(180, m_bottom->y() + kBottomHeight / 2, std::max(100, W - 230), kBottomHeight / 2);
+        m_hint->raise();
+    }
+    // Page buttons aligned with the top of the page area.
+    ThxImgBtn *b3 = m_buttons.value(QStringLiteral("003"));
+    ThxImgBtn *b4 = m_buttons.value(QStringLiteral("004"));
+    b3->move(20, top);
+    b4->move(20, top + b3->height() + 10);
+    const int pageBottom = m_narrow ? H - remindH : H - remindH - kBottomHeight;
+    const QRect pageRect(180, top, std::max(200, W - 200), std::max(120, pageBottom - top));
+    m_personnel->setGeometry(pageRect);
+    m_payroll->setGeometry(pageRect);
+    // Module buttons in rows, 20 pixels apart.
+    for (QWidget *page : {m_personnel, m_payroll}) {
+        int x = 0, y = 0;
+        const QList<ThxImgBtn *> buttons = page->findChildren<ThxImgBtn *>(QString(), Qt::FindDirectChildrenOnly);
+        for (ThxImgBtn *b : buttons) {
+            const QSize s = b->pixmap().isNull() ? QSize(110, 110) : b->size();
+            if (x > 0 && x + s.width() > pageRect.width()) {
+                x = 0;
+                y += s.height() + 20;
+            }
+            b->setGeometry(x, y, s.width(), s.height());
+            x += s.width() + 20;
+        }
+    }
+}
+
+void TgzDeskFrm::notProvided() { InfoMessage(QStringLiteral("该功能尚未提供")); }
+
+void TgzDeskFrm::RunButton(const QString &code)
+{
+    RunGuarded([&] {
+        const int n = code.toInt();
+        switch (n) {
+        case 1:
+            if (MainForm())
+                MainForm()->close();
+            return;
+        case 3: ShowPage(0); return;
+        case 4: ShowPage(1); return;
+        case 101: {
+            QMenu menu(this);
+            menu.addAction(QStringLiteral("招聘项目"), this, [this] { notProvided(); });
+            menu.addAction(QStringLiteral("面试信息"), this, [this] { notProvided(); });
+            menu.addAction(QStringLiteral("试用记录"), this, [this] { notProvided(); });
+            ThxImgBtn *b = m_buttons.value(code);
+            menu.exec(b->mapToGlobal(QPoint(0, b->height())));
+            return;
+        }
+        case 110: {
+            QMenu menu(this);
+            menu.addAction(QStringLiteral("培训机构"), this, [this] { notProvided(); });
+            menu.addAction(QStringLiteral("培训课程"), this, [this] { notProvided(); });
+            menu.addSeparator();
+            menu.addAction(QStringLiteral("培训记录"), this, [this] { notProvided(); });
+            ThxImgBtn *b = m_buttons.value(code);
+            menu.exec(b->mapToGlobal(QPoint(0, b->height())));
+            return;
+        }
+        case 201: RequireRight(44); break;
+        case 202: RequireRight(45); break;
+        case 203: RequireRight(51); break;
+        case 204: RequireRight(51); break;
+        case 205: RequireRight(54); break;
+        case 206: RequireRight(54); break;
+        default: break;
+        }
+        notProvided();
+    });
+}
+
+void TgzDeskFrm::buildMenus()
+{
+    auto item = [this](QMenu *m, const QString &text, std::function<void()> fn) {
+        m->addAction(text, this, [fn] { RunGuarded(fn); });
+    };
+    auto np = [this] { notProvided(); };
+    QMenu *hr = AddMergeMenu(QStringLiteral("人事(&R)"), 1);
+    item(hr, QStringLiteral("招聘项目"), np);
+    item(hr, QStringLiteral("面试信息"), np);
+    item(hr, QStringLiteral("试用记录"), np);
+    hr->addSeparator();
+    item(hr, QStringLiteral("调职记录"), [this] { RunButton(QStringLiteral("102")); });
+    item(hr, QStringLiteral("离职记录"), [this] { RunButton(QStringLiteral("103")); });
+    hr->addSeparator();
+    item(hr, QStringLiteral("证照记录"), [this] { RunButton(QStringLiteral("108")); });
+    item(hr, QStringLiteral("合同记录"), [this] { RunButton(QStringLiteral("109")); });
+    item(hr, QStringLiteral("奖惩记录"), [this] { RunButton(QStringLiteral("105")); });
+    item(hr, QStringLiteral("休假记录"), [this] { RunButton(QStringLiteral("107")); });
+    item(hr, QStringLiteral("考核记录"), [this] { RunButton(QStringLiteral("106")); });
+    hr->addSeparator();
+    item(hr, QStringLiteral("培训课程"), np);
+    item(hr, QStringLiteral("培训机构"), np);
+    item(hr, QStringLiteral("培训记录"), np);
+
+    QMenu *gz = AddMergeMenu(QStringLiteral("工资(&G)"), 1);
+    item(gz, QStringLiteral("工资帐套"), [this] { RunButton(QStringLiteral("201")); });
+    item(gz, QStringLiteral("工资表"), [this] { RunButton(QStringLiteral("203")); });
+    item(gz, QStringLiteral("工资权限设置"), [this] { RequireRight(52); notProvided(); });
+    gz->addSeparator();
+    item(gz, QStringLiteral("员工账套"), [this] { RunButton(QStringLiteral("202")); });
+    gz->addSeparator();
+    item(gz, QStringLiteral("工资记录明细表"), [this] { RunButton(QStringLiteral("204")); });
+    item(gz, QStringLiteral("工资项目统计表"), [this] { RunButton(QStringLiteral("206")); });
+    item(gz, QStringLiteral("月份工资统计表"), [this] { RunButton(QStringLiteral("205")); });
+}
+
+void TgzDeskFrm::RefreshReminders()
+{
+    // The reminders (birthdays, contracts and certificates due) fill the strip once they are
+    // computed; an empty strip stays hidden.
+    m_remind->hide();
+    layoutDesk();
+}
+
+void TgzDeskFrm::ActivateFrm()
+{
+    RefreshReminders();
+    TBasicFrm::ActivateFrm();
+}
