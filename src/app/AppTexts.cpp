@@ -9,7 +9,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-const QString AppTitle = AppTitleText;
+const QString AppTitle = QStringLiteral("澄岳人力资源管理系统");   // not AppTitleText: no order between static initialisers of two units
 const QString EditionText = QStringLiteral("单机版 2.5.111222");
 const QString EditionCode = QStringLiteral("ORGBOOKDJ");
 QString BuildText = QString::fromLatin1(BuiltInBuildText);

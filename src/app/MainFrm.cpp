@@ -75,6 +75,8 @@ TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
 
 TmainFrm::~TmainFrm()
 {
+    // The children go after this body; their activation changes must not reach a half-gone frame.
+    disconnect(m_area, nullptr, this, nullptr);
     if (::MdiArea() == m_area)
         SetMdiArea(nullptr);
 }

@@ -3,6 +3,8 @@
 // owns the menus ("文件(&F)" group 0; "工具(&T)", "窗口(&W)", "帮助(&H)" group 4) and merges the
 // active child's menus in by group, keeps the window list, the four status panels, re-login
 // and the close sequence of the children.
+#include "gzDeskFrm.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -11,7 +13,6 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class TgzDeskFrm;
 
 class TmainFrm : public QMainWindow {
     Q_OBJECT

@@ -14,7 +14,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScreen>
 
 namespace {
@@ -47,7 +46,12 @@ constexpr int kRemindHeight = 60;
 constexpr int kBannerHeight = 90;
 constexpr int kBottomHeight = 110;
 
-QString pictureFolder() { return QDir(ProgramDir()).filePath(QStringLiteral("a")); }
+QString g_pictureFolder;
+
+QString pictureFolder()
+{
+    return g_pictureFolder.isEmpty() ? QDir(ProgramDir()).filePath(QStringLiteral("a")) : g_pictureFolder;
+}
 
 // Loads a picture file of folder "a"; the reason on failure.
 QPixmap loadPicture(const QString &name, QString *error)
@@ -61,15 +65,16 @@ QPixmap loadPicture(const QString &name, QString *error)
     return QPixmap::fromImage(img);
 }
 
-// A plain box with the picture's code and the reason, as the desk reports missing pictures.
+// The picture's code, a colon and the reason; the desk opens all the same.
 void pictureError(const QString &code, const QString &error)
 {
-    QMessageBox box(QMessageBox::NoIcon, AppTitle, QStringLiteral("%1:%2").arg(code, error), QMessageBox::NoButton);
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-    box.exec();
+    MessageHandler()->Show(TMessageHandler::Information, AppTitle, QStringLiteral("%1:%2").arg(code, error));
 }
 
 } // namespace
+
+void TgzDeskFrm::SetPictureFolder(const QString &dir) { g_pictureFolder = dir; }
+QString TgzDeskFrm::PictureFolder() { return pictureFolder(); }
 
 TgzDeskFrm::TgzDeskFrm(QWidget *parent) : TBasicFrm(parent)
 {

@@ -37,6 +37,10 @@ public:
     void RefreshReminders();
     void ActivateFrm() override;
 
+    // Folder "a" next to the program; tests point it elsewhere ("" = back to the default).
+    static void SetPictureFolder(const QString &dir);
+    static QString PictureFolder();
+
     // The hint shown while the pointer is over no button.
     QString WelcomeText() const;
 

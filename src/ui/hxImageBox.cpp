@@ -25,10 +25,9 @@ ThxPhoto *ThxImageBox::AddPhoto(const QPixmap &picture, const QString &caption, 
     photo->hide();
     QPixmap shown = picture;
     if (shown.isNull()) {
-        QIcon icon = QApplication::windowIcon();
-        if (icon.isNull())
-            icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
-        shown = icon.pixmap(64, 64);
+        shown = QApplication::windowIcon().pixmap(64, 64);
+        if (shown.isNull())
+            shown = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64);
     }
     photo->SetPicture(shown);
     photo->SetCaption(caption);

@@ -1,0 +1,149 @@
+#include "Startup.h"
+
+#include "AppTexts.h"
+#include "MainFrm.h"
+#include "SessionLink.h"
+#include "SplashFrm.h"
+
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/hxLib.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QPixmap>
+
+namespace {
+
+QString cfgIni() { return QDir(ProgramDir()).filePath(QStringLiteral("cfg.ini")); }
+
+} // namespace
+
+TStartupSteps TStartup::DefaultSteps()
+{
+    TStartupSteps s;
+    s.connectionString = [] {
+        // The default database next to the program, created on first use.
+        const QString file = DefaultDatabasePath();
+        QString err;
+        if (!EnsureDatabaseFile(file, &err))
+            InfoMessage(err);
+        return DefaultConnectionString(file);
+    };
+    s.connect = [](const QString &conn) { return Session.Connect(conn); };
+    s.connectionDialog = [] { return false; };
+    s.releaseConnectionDialog = [] {};
+    s.loadAppObjects = [] {};
+    s.login = [](TmainFrm *main) { return main->Relogin(); };
+    s.companyName = [] { return QString(); };
+    s.mayEditCompany = [] { return HoldsRight(10000); };
+    s.dailyTipPrompt = [] { return false; };
+    s.feedbackPrompt = [] { return false; };
+    s.feedbackForm = [] {};
+    s.automaticBackup = [] {};
+    s.disconnect = [] { Session.SetConnected(false); };
+    return s;
+}
+
+TStartup::TStartup(TStartupSteps steps) : m_steps(std::move(steps)) {}
+
+TStartup::~TStartup() = default;
+
+bool TStartup::CompanyPromptNeeded(bool mayEdit, const QString &companyName)
+{
+    return mayEdit && AnsiLength(companyName) < 8;
+}
+
+void TStartup::status(const QString &text)
+{
+    if (m_splash)
+        m_splash->SetStatus(text);
+}
+
+bool TStartup::ConnectLoop()
+{
+    bool connected = false;
+    for (;;) {
+        const QString conn = m_steps.connectionString();
+        m_trace << QStringLiteral("connect");
+        if ((connected = m_steps.connect(conn)))
+            break;
+        m_trace << QStringLiteral("dialog");
+        if (!m_steps.connectionDialog())
+            break;
+        QCoreApplication::processEvents();
+    }
+    m_steps.releaseConnectionDialog();
+    return connected;
+}
+
+int TStartup::Run(bool runLoop)
+{
+    const QPixmap icon(QDir(ProgramDir()).filePath(QStringLiteral("a/100A")));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(QIcon(icon));
+    InitAppTexts(cfgIni());
+    QCoreApplication::processEvents();
+
+    m_splash = std::make_unique<TSplashFrm>();
+    m_splash->show();
+    status(QStringLiteral("正在连接数据库,请稍候..."));
+
+    if (!ConnectLoop())
+        return 0;   // the operator gave up: no further message
+
+    status(QStringLiteral("连接成功,正在创建对象..."));
+    m_trace << QStringLiteral("load");
+    m_steps.loadAppObjects();
+
+    m_main = std::make_unique<TmainFrm>();
+    QObject::connect(m_main.get(), &TmainFrm::Closed, m_main.get(), [this] {
+        ShutDown();
+        QCoreApplication::quit();
+    });
+    m_splash.reset();
+
+    m_trace << QStringLiteral("login");
+    if (!m_steps.login(m_main.get())) {
+        m_main->close();
+        m_main.reset();
+        m_steps.disconnect();
+        return 0;
+    }
+
+    m_main->FillToolsMenu();
+    m_main->showMaximized();
+    if (CompanyPromptNeeded(m_steps.mayEditCompany(), m_steps.companyName())) {
+        m_trace << QStringLiteral("company");
+        m_main->CompanyInfo();
+    }
+    if (m_steps.dailyTipPrompt()) {
+        m_trace << QStringLiteral("tip");
+        m_main->TipOfTheDay();
+    }
+    if (!runLoop)
+        return 0;
+    const int rc = QApplication::exec();
+    ShutDown();
+    return rc;
+}
+
+void TStartup::ShutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    if (m_main && m_main->isVisible()) {
+        m_main->CloseChildren();
+        m_main->hide();
+    }
+    if (m_steps.feedbackPrompt()) {
+        m_trace << QStringLiteral("feedback");
+        m_steps.feedbackForm();
+    }
+    m_trace << QStringLiteral("backup");
+    m_steps.automaticBackup();
+    m_trace << QStringLiteral("disconnect");
+    m_steps.disconnect();
+}
