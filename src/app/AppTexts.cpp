@@ -1,10 +1,10 @@
 #include "AppTexts.h"
 
+#include "config/IniFile.h"
 #include "data/hxLib.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -19,39 +19,13 @@ QString ProgramDir()
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
 }
 
-// Reads one key of one section as the file holds it (GBK text, like every value of cfg.ini).
-static QString readIniValue(const QString &path, const QString &section, const QString &key)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    bool inSection = false;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (QByteArray line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const QByteArray t = line.trimmed();
-        if (t.startsWith('[') && t.endsWith(']')) {
-            inSection = FromAnsi(t.mid(1, t.size() - 2)).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const int eq = line.indexOf('=');
-        if (eq < 0)
-            continue;
-        if (FromAnsi(line.left(eq)).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return FromAnsi(line.mid(eq + 1));
-    }
-    return QString();
-}
-
 QString ComposeBuildText(const QString &cfgIniPath)
 {
     const QString built = QString::fromLatin1(BuiltInBuildText);
     if (!QFileInfo::exists(cfgIniPath))
         return built;
-    return QStringLiteral("(%1%2)").arg(built, readIniValue(cfgIniPath, QStringLiteral("publish"), QStringLiteral("b")));
+    const TIniFile ini(cfgIniPath);
+    return QStringLiteral("(%1%2)").arg(built, ini.ReadString(QStringLiteral("publish"), QStringLiteral("b")));
 }
 
 void InitAppTexts(const QString &cfgIniPath) { BuildText = ComposeBuildText(cfgIniPath); }

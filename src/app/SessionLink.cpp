@@ -1,8 +1,15 @@
 #include "SessionLink.h"
 
-// Stand-ins until the operator session is part of the program.
-QString CurrentLoginId() { return QStringLiteral("sa"); }
-void RequireRight(int) {}
-bool HoldsRight(int) { return true; }
-bool RunLoginDialog(QWidget *) { return true; }
-void LoadOperatorRights() {}
+#include "session/Operator.h"
+#include "session/OperatorRightSet.h"
+
+QString CurrentLoginId() { return CurrentOperator.LoginId; }
+void RequireRight(int no) { CheckRight(no, true); }
+bool HoldsRight(int no) { return HasRight(no); }
+// Until the login dialog is part of the program the session starts as the superuser.
+bool RunLoginDialog(QWidget *)
+{
+    CurrentOperator.LoadOperator(QStringLiteral("sa"));
+    return true;
+}
+void LoadOperatorRights() { LoadCurrentOperatorRight(CurrentOperator.LoginId); }

@@ -5,41 +5,49 @@
 #include "SessionLink.h"
 #include "SplashFrm.h"
 
+#include "data/ActionGuard.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/hxLib.h"
+#include "config/DBConfig.h"
+#include "config/IniFile.h"
+#include "system/hxProj.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
-
-namespace {
-
-QString cfgIni() { return QDir(ProgramDir()).filePath(QStringLiteral("cfg.ini")); }
-
-} // namespace
 
 TStartupSteps TStartup::DefaultSteps()
 {
     TStartupSteps s;
-    s.connectionString = [] {
-        // The default database next to the program, created on first use.
-        const QString file = DefaultDatabasePath();
-        QString err;
-        if (!EnsureDatabaseFile(file, &err))
-            InfoMessage(err);
-        return DefaultConnectionString(file);
+    // The connection settings live from the first attempt until the loop ends.
+    auto cfg = std::make_shared<std::unique_ptr<TDBConfiger>>();
+    s.connectionString = [cfg] {
+        if (!*cfg)
+            *cfg = std::make_unique<TDBConfiger>();
+        return (*cfg)->ConnectionString();
     };
-    s.connect = [](const QString &conn) { return Session.Connect(conn); };
+    s.connect = [](const QString &conn) {
+        // The default database chosen as a file of its own is created like the default one.
+        const QString file = TDatabase::ConnStrValue(conn, QStringLiteral("Data Source")).trimmed();
+        if (TDatabase::ConnStrValue(conn, QStringLiteral("Provider")).contains(QLatin1String("Jet"))
+            && !file.isEmpty() && QFileInfo(file).absoluteFilePath() == QFileInfo(DefaultDatabasePath()).absoluteFilePath()) {
+            QString err;
+            if (!EnsureDatabaseFile(file, &err))
+                InfoMessage(err);
+        }
+        return Session.Connect(conn);
+    };
     s.connectionDialog = [] { return false; };
-    s.releaseConnectionDialog = [] {};
-    s.loadAppObjects = [] {};
+    s.releaseConnectionDialog = [cfg] { cfg->reset(); };
+    s.loadAppObjects = [] { LoadAppObjects(); };
     s.login = [](TmainFrm *main) { return main->Relogin(); };
-    s.companyName = [] { return QString(); };
+    s.companyName = [] { return CompanyInfo.CompanyName; };
     s.mayEditCompany = [] { return HoldsRight(10000); };
-    s.dailyTipPrompt = [] { return false; };
-    s.feedbackPrompt = [] { return false; };
+    s.dailyTipPrompt = [] { return KeyValues.DailyTipPrompt(); };
+    s.feedbackPrompt = [] { return KeyValues.FeedbackPrompt(); };
     s.feedbackForm = [] {};
     s.automaticBackup = [] {};
     s.disconnect = [] { Session.SetConnected(false); };
@@ -83,7 +91,7 @@ int TStartup::Run(bool runLoop)
     const QPixmap icon(QDir(ProgramDir()).filePath(QStringLiteral("a/100A")));
     if (!icon.isNull())
         QApplication::setWindowIcon(QIcon(icon));
-    InitAppTexts(cfgIni());
+    InitAppTexts(CfgIniPath());
     QCoreApplication::processEvents();
 
     m_splash = std::make_unique<TSplashFrm>();
@@ -116,11 +124,11 @@ int TStartup::Run(bool runLoop)
     m_main->showMaximized();
     if (CompanyPromptNeeded(m_steps.mayEditCompany(), m_steps.companyName())) {
         m_trace << QStringLiteral("company");
-        m_main->CompanyInfo();
+        RunGuarded([this] { m_main->CompanyInfo(); });
     }
     if (m_steps.dailyTipPrompt()) {
         m_trace << QStringLiteral("tip");
-        m_main->TipOfTheDay();
+        RunGuarded([this] { m_main->TipOfTheDay(); });
     }
     if (!runLoop)
         return 0;

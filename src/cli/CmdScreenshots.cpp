@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/hxLib.h"
+#include "system/hxProj.h"
 #include "ui/MdiHost.h"
 
 #include <QApplication>
@@ -66,10 +67,7 @@ void insertSampleData()
 }
 
 // The captions, company and department tree the windows show.
-void loadAppObjects()
-{
-    // Filled in when the project objects are available.
-}
+void loadAppObjects() { LoadAppObjects(); }
 
 // The windows are shown as the superuser sees them.
 void loginSuperuser()

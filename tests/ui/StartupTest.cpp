@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/hxLib.h"
+#include "session/Operator.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,11 +56,16 @@ protected:
         steps.connectionString = [this] { return conns.isEmpty() ? QString() : conns.takeFirst(); };
         steps.connectionDialog = [this] { return dialogAnswers.isEmpty() ? false : dialogAnswers.takeFirst(); };
         steps.login = [this](TmainFrm *main) {
-            main->SetLoginFn([this](QWidget *) { return loginOk; });
+            main->SetLoginFn([this](QWidget *) {
+                if (loginOk)
+                    CurrentOperator.LoadOperator(QStringLiteral("sa"));
+                return loginOk;
+            });
             return main->Relogin();
         };
         steps.companyName = [this] { return company; };
         steps.mayEditCompany = [] { return true; };
+        steps.dailyTipPrompt = [] { return false; };
     }
     void TearDown() override
     {

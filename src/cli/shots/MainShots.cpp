@@ -109,3 +109,13 @@ TScreenshotRegistrar regControls(QStringLiteral("controls"), [] {
 });
 
 } // namespace
+
+#include "app/SplashFrm.h"
+
+namespace {
+TScreenshotRegistrar regSplash(QStringLiteral("splash"), [] {
+    auto *s = new TSplashFrm;
+    s->SetStatus(QStringLiteral("正在连接数据库,请稍候..."));
+    return s;
+});
+} // namespace
