@@ -1,0 +1,64 @@
+#include "GridColumnDialog.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString Mark = QStringLiteral("√");
+}
+
+TGridColumnDlg::TGridColumnDlg(const QList<TColumn> &columns, QWidget *parent) : TADlgFrm(parent)
+{
+    setWindowTitle(QStringLiteral("列选择"));
+    SetPlacement(TPlacement::CentreOnOwner);
+    OkButton()->setText(QStringLiteral("确定(&Y)"));
+    CancelButton()->setText(QStringLiteral("取消(&Q)"));
+    HelpButton()->hide();
+
+    m_list = new QTreeWidget;
+    m_list->setColumnCount(2);
+    m_list->setHeaderLabels({QStringLiteral("列名"), QStringLiteral("显示")});
+    m_list->setRootIsDecorated(false);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_list->header()->resizeSection(1, 50);
+    for (const TColumn &c : columns) {
+        auto *item = new QTreeWidgetItem(m_list, {c.caption, c.visible ? Mark : QString()});
+        item->setTextAlignment(1, Qt::AlignCenter);
+    }
+    auto *body = new QVBoxLayout(Body());
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(m_list);
+    resize(300, 400);
+
+    connect(m_list, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { ToggleRow(m_list->indexOfTopLevelItem(item)); });
+}
+
+bool TGridColumnDlg::Execute(const QList<TColumn> &columns, QList<bool> *visible, QWidget *parent)
+{
+    TGridColumnDlg dlg(columns, parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    *visible = dlg.Marks();
+    return true;
+}
+
+void TGridColumnDlg::ToggleRow(int row)
+{
+    if (QTreeWidgetItem *item = m_list->topLevelItem(row))
+        item->setText(1, item->text(1).isEmpty() ? Mark : QString());
+}
+
+QList<bool> TGridColumnDlg::Marks() const
+{
+    QList<bool> out;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        out << !m_list->topLevelItem(i)->text(1).isEmpty();
+    return out;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The table view inside every grid: fixed-height rows (a 100,000-row set scrolls without
+// measuring rows), the corner cell "NO" over the row numbers, and in edit mode the keyboard of
+// a data-entry form: Tab and Enter move to the next cell and wrap at the row ends, the editor
+// opens as soon as a cell is focused, and cells of read-only columns never take the focus.
+#include <QTableView>
+#include <functional>
+
+class TGridRowHeader;
+class TGridTitleHeader;
+
+class TGridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit TGridView(QWidget *parent = nullptr);
+
+    TGridRowHeader *RowHeader() const { return m_rows; }
+    TGridTitleHeader *TitleHeader() const { return m_titles; }
+
+    void SetCornerText(const QString &text);
+    QString CornerText() const { return m_corner; }
+
+    // Edit mode: see above. Off: a read-only browsing grid.
+    void SetEditMode(bool on);
+    bool EditMode() const { return m_editMode; }
+    // Columns (logical) the user may not focus in edit mode, besides cells the model does not
+    // let edit.
+    void SetColumnReadOnly(int logical, bool readOnly);
+    bool CanFocus(const QModelIndex &index) const;
+    // The first cell of a row the user may focus (invalid when none).
+    QModelIndex FirstFocusable(int row) const;
+
+signals:
+    // The value in an open editor changed (each keystroke), before it is written to the row.
+    void EditorValueChanged();
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void focusInEvent(QFocusEvent *e) override;
+
+private:
+    QModelIndex stepCell(const QModelIndex &from, int direction) const;
+    bool columnFocusable(int logical) const;
+
+    TGridRowHeader *m_rows;
+    TGridTitleHeader *m_titles;
+    QString m_corner;
+    bool m_editMode = false;
+    QSet<int> m_readOnly;
+    bool m_redirecting = false;
+    bool m_changingCurrent = false;
+};
