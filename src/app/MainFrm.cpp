@@ -185,6 +185,11 @@ void TmainFrm::CompanyInfo()
 
 void TmainFrm::TipOfTheDay() { notProvided(); }
 
+void TmainFrm::StartupTip()
+{
+    // The tips window opens here once the tips are kept.
+}
+
 const QStringList &TmainFrm::EditorPrograms()
 {
     static const QStringList list = {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),

@@ -49,6 +49,8 @@ public:
     // The menu commands (also run by the start-up and the desk).
     void CompanyInfo();
     void TipOfTheDay();
+    // The tip of the day as start-up shows it: nothing until the tips exist (no message then).
+    void StartupTip();
     void OpenNotepad();
     void OpenCalculator();
 

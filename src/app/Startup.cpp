@@ -128,7 +128,7 @@ int TStartup::Run(bool runLoop)
     }
     if (m_steps.dailyTipPrompt()) {
         m_trace << QStringLiteral("tip");
-        RunGuarded([this] { m_main->TipOfTheDay(); });
+        RunGuarded([this] { m_main->StartupTip(); });
     }
     if (!runLoop)
         return 0;

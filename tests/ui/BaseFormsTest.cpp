@@ -1,5 +1,6 @@
 // Base windows, the MDI child mechanism and the message-box layout.
 #include "ui/GuiMessages.h"
+#include "ui/HelpFrm.h"
 #include "ui/MdiHost.h"
 #include "ui/aFrm.h"
 
@@ -134,6 +135,19 @@ TEST(BaseForms, HelpTopicIsTheNameLessItsSuffix)
     QObject main;
     main.setObjectName(QStringLiteral("mainFrm"));
     EXPECT_EQ(HelpTopicOf(&main), QStringLiteral("main"));
+}
+
+TEST(BaseForms, F1OpensTheWindowsHelpPage)
+{
+    TADlgFrm dlg;
+    dlg.setObjectName(QStringLiteral("LoginFrm"));
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.OkButton()->setFocus();
+    QTest::keyClick(dlg.OkButton(), Qt::Key_F1);
+    EXPECT_EQ(THelpFrm::Instance()->CurrentTopic(), QStringLiteral("Login"));
+    EXPECT_TRUE(THelpFrm::Instance()->isVisible());
+    THelpFrm::Instance()->close();
 }
 
 TEST(BaseForms, DialogButtonsAndEsc)
