@@ -52,9 +52,10 @@ void TGridFooter::paintEvent(QPaintEvent *)
     QHeaderView *h = m_view->horizontalHeader();
     QHeaderView *v = m_view->verticalHeader();
     // The footer spans the view's width; columns start after the frame and the row numbers.
-    const QPoint origin = m_view->viewport()->mapTo(this, QPoint(0, 0));
+    const QPoint origin = mapFromGlobal(m_view->viewport()->mapToGlobal(QPoint(0, 0)));
     const int left = origin.x();
     if (v->isVisible()) {
+        p.setPen(palette().color(QPalette::WindowText));
         p.drawText(QRect(origin.x() - v->width(), 1, v->width(), height() - 1), Qt::AlignCenter,
                    QStringLiteral("合计"));
     }

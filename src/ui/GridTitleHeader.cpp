@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionHeader>
 
 TGridTitleHeader::TGridTitleHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
 {
@@ -70,15 +71,22 @@ void TGridTitleHeader::paintSection(QPainter *painter, const QRect &rect, int lo
         QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
     }
-    // Leave the right edge to the marker.
+    // The caption leaves the right edge to the marker (and its place in the sort order).
+    const bool numbered = m_marks.size() > 1;
+    const int markerWidth = numbered ? 20 : 12;
+    QStyleOptionHeader opt;
+    initStyleOptionForIndex(&opt, logicalIndex);
+    opt.rect = rect;
     painter->save();
-    QHeaderView::paintSection(painter, rect, logicalIndex);
+    style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+    opt.rect = rect.adjusted(0, 0, -markerWidth, 0);
+    style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
     painter->restore();
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const int s = 7;
-    const QPointF c(rect.right() - 8, rect.center().y());
+    const QPointF c(rect.right() - 7, rect.center().y());
     QPainterPath path;
     if (marker == UpMarker) {
         path.moveTo(c.x() - s / 2.0, c.y() + s / 3.0);
@@ -91,14 +99,15 @@ void TGridTitleHeader::paintSection(QPainter *painter, const QRect &rect, int lo
     }
     path.closeSubpath();
     painter->fillPath(path, palette().color(QPalette::WindowText));
-    if (m_marks.size() > 1) {
+    if (numbered) {
         int order = 0;
         while (m_marks[order].logical != logicalIndex)
             ++order;
         QFont f = painter->font();
         f.setPointSizeF(f.pointSizeF() * 0.75);
         painter->setFont(f);
-        painter->drawText(QRectF(c.x() - 16, rect.top() + 1, 10, rect.height() / 2.0), Qt::AlignCenter,
+        painter->setPen(palette().color(QPalette::WindowText));
+        painter->drawText(QRectF(rect.right() - 19, rect.top(), 8, rect.height()), Qt::AlignCenter,
                           QString::number(order + 1));
     }
     painter->restore();

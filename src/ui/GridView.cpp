@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -15,12 +16,36 @@ namespace {
 
 // Reports every change of an open editor's value to the view, whatever the editor class: the
 // editor's user property (the value it edits) names its change signal.
+//
+// Numbers and dates are typed as text, the way the grid shows them: the record set converts
+// the text and refuses what does not fit (a spin box would cut decimals and clamp values).
 class TGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    static bool typedAsText(const QModelIndex &index)
+    {
+        switch (index.data(Qt::EditRole).metaType().id()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Double: case QMetaType::Float: case QMetaType::QDate: case QMetaType::QDateTime:
+        case QMetaType::QTime:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = nullptr;
+        if (typedAsText(index)) {
+            auto *line = new QLineEdit(parent);
+            line->setFrame(false);
+            line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask);
+            editor = line;
+        } else {
+            editor = QStyledItemDelegate::createEditor(parent, option, index);
+        }
         auto *view = qobject_cast<TGridView *>(this->parent());
         if (editor && view) {
             const QMetaProperty user = editor->metaObject()->userProperty();
@@ -29,6 +54,27 @@ public:
                 connect(editor, user.notifySignal(), view, view->metaObject()->method(signal));
         }
         return editor;
+    }
+    // Filling the editor with the cell's value is not a change by the user.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QSignalBlocker quiet(editor);
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && typedAsText(index))
+            line->setText(index.data(Qt::DisplayRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && typedAsText(index)) {
+            // An unchanged text is not written back (it would only re-parse the shown form).
+            if (line->isModified())
+                model->setData(index, line->text(), Qt::EditRole);
+        } else {
+            QStyledItemDelegate::setModelData(editor, model, index);
+        }
     }
 };
 
