@@ -4,9 +4,11 @@
 #include "Screenshots.h"
 
 #include "app/AppTexts.h"
+#include "config/IniFile.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/hxLib.h"
+#include "session/Operator.h"
 #include "system/hxProj.h"
 #include "ui/MdiHost.h"
 
@@ -70,10 +72,7 @@ void insertSampleData()
 void loadAppObjects() { LoadAppObjects(); }
 
 // The windows are shown as the superuser sees them.
-void loginSuperuser()
-{
-    // Filled in when the operator class is available: the current operator becomes "sa".
-}
+void loginSuperuser() { CurrentOperator.LoadOperator(QStringLiteral("sa")); }
 
 int runScreenshots(TCliContext &ctx)
 {
@@ -89,6 +88,8 @@ int runScreenshots(TCliContext &ctx)
     }
     LoadQtTranslations();
     QTemporaryDir tmp;
+    // Windows that read or write cfg.ini use a throwaway one, never the installation's.
+    SetCfgIniPath(QDir(tmp.path()).filePath(QStringLiteral("cfg.ini")));
     const QString file = QDir(tmp.path()).filePath(QStringLiteral("demo.mdb"));
     QString err;
     if (!CreateDatabaseFile(file, &err)) {

@@ -1,0 +1,156 @@
+#include "OperatorsFrm.h"
+
+#include "OperatorEditorFrm.h"
+#include "data/ActionGuard.h"
+#include "data/Database.h"
+#include "data/hxLib.h"
+#include "session/Operator.h"
+#include "session/OperatorSet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// A person: head and shoulders, drawn once.
+QIcon operatorIcon()
+{
+    static QIcon icon = [] {
+        QPixmap pm(32, 32);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(40, 70, 120), 1.5));
+        p.setBrush(QColor(90, 140, 210));
+        p.drawEllipse(QRectF(10, 3, 12, 12));
+        QPainterPath body;
+        body.moveTo(4, 30);
+        body.cubicTo(4, 18, 28, 18, 28, 30);
+        body.closeSubpath();
+        p.drawPath(body);
+        return QIcon(pm);
+    }();
+    return icon;
+}
+}
+
+TOperatorsFrm::TOperatorsFrm(QWidget *parent) : TAInfoDlgFrm(parent)
+{
+    setObjectName(QStringLiteral("OperatorsFrm"));
+    setWindowTitle(QStringLiteral("操作员及权限"));
+    m_set = std::make_unique<TOperatorSet>();
+    m_editor = new TOperatorEditorFrm(this);
+    m_editor->SetRightsList(RightsList());
+
+    auto *lay = new QHBoxLayout(Body());
+    auto *left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("用户列表")));
+    m_list = new QListWidget;
+    m_list->setViewMode(QListView::IconMode);
+    m_list->setIconSize(QSize(32, 32));
+    m_list->setGridSize(QSize(96, 64));
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setMovement(QListView::Static);
+    m_list->setMinimumSize(360, 240);
+    left->addWidget(m_list, 1);
+    lay->addLayout(left, 1);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addSpacing(22);
+    auto button = [buttons](const QString &text) {
+        auto *b = new QPushButton(text);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    m_props = button(QStringLiteral("属性"));
+    m_add = button(QStringLiteral("添加"));
+    m_delete = button(QStringLiteral("删除"));
+    buttons->addStretch(1);
+    lay->addLayout(buttons);
+
+    for (const ROperatorRow &row : m_set->Rows())
+        new QListWidgetItem(operatorIcon(), row.LoginId, m_list);
+
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &TOperatorsFrm::updateButtons);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { PropertiesClick(); });
+    connect(m_props, &QPushButton::clicked, this, &TOperatorsFrm::PropertiesClick);
+    connect(m_add, &QPushButton::clicked, this, &TOperatorsFrm::AddClick);
+    connect(m_delete, &QPushButton::clicked, this, &TOperatorsFrm::DeleteClick);
+    updateButtons();
+}
+
+TOperatorsFrm::~TOperatorsFrm() = default;
+
+void TOperatorsFrm::Execute(QWidget *parent)
+{
+    CheckRight(100001);
+    TOperatorsFrm frm(parent);
+    frm.exec();
+}
+
+int TOperatorsFrm::runEditor() { return m_run ? m_run(*m_editor) : m_editor->exec(); }
+
+void TOperatorsFrm::updateButtons()
+{
+    const bool any = !m_list->selectedItems().isEmpty();
+    m_props->setEnabled(any);
+    m_delete->setEnabled(any);
+}
+
+QString TOperatorsFrm::selectedLogin() const
+{
+    const auto items = m_list->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+void TOperatorsFrm::AddClick()
+{
+    m_editor->Clear();
+    while (runEditor() == QDialog::Accepted) {
+        try {
+            TOperatorEditorFrm &e = *m_editor;
+            m_set->AddOperator(e.LoginId(), e.Password().value_or(QString()), e.Rights(), e.Note(), e.Contact(),
+                               e.PersonName());
+            auto *item = new QListWidgetItem(operatorIcon(), e.LoginId(), m_list);
+            m_list->setCurrentItem(item);
+            return;
+        } catch (const EDatabaseError &err) {
+            InfoMessage(err.message());   // the editor comes back with what was typed
+        }
+    }
+}
+
+void TOperatorsFrm::PropertiesClick()
+{
+    const int at = m_set->Locate(selectedLogin());
+    if (at < 0)
+        return;
+    m_editor->Fill(m_set->Rows()[at]);
+    while (runEditor() == QDialog::Accepted) {
+        try {
+            TOperatorEditorFrm &e = *m_editor;
+            m_set->UpdateOperator(e.LoginId(), e.Password(), e.Rights(), e.Note(), e.Contact(), e.PersonName());
+            return;
+        } catch (const EDatabaseError &err) {
+            InfoMessage(err.message());
+        }
+    }
+}
+
+void TOperatorsFrm::DeleteClick()
+{
+    const QString login = selectedLogin();
+    if (m_set->Locate(login) < 0)
+        return;
+    if (!ConfirmDelete(login))
+        return;
+    if (!RunGuarded([&] { m_set->DeleteOperator(login); }))
+        return;
+    delete m_list->selectedItems().value(0);
+    updateButtons();
+}
