@@ -1,9 +1,14 @@
-// Grid export of 10,000 rows x 60 columns to .xlsx and to .html, read through a table model
-// the way the grid hands its rows over (display texts: names, numbers, dates).
+// Grid export of 10,000 rows x 60 columns to .xlsx and to .html: the writers over a plain
+// table model, and the whole path from a grid over a record set (field texts of names, numbers
+// and dates). Also a grid over 100,000 rows: binding, and scrolling page by page to the end.
+#include "data/ClientDataSet.h"
 #include "system/GridExport.h"
+#include "ui/GridView.h"
+#include "ui/hxDBGrids.h"
 
 #include <QAbstractTableModel>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -57,14 +62,83 @@ void BM_ExportHtml(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * 60);
 }
 
+// A record set of rows x cols: integer, text, float and date columns in turn.
+std::unique_ptr<THxClientDataSet> sampleSet(int rows, int cols)
+{
+    auto set = std::make_unique<THxClientDataSet>();
+    const TFieldType types[] = {ftInteger, ftWideString, ftFloat, ftDateTime};
+    for (int c = 0; c < cols; ++c)
+        set->AddFieldDef(types[c % 4], QStringLiteral("F%1").arg(c), 40, true, QStringLiteral("列%1").arg(c));
+    set->CreateDataSet();
+    set->DisableControls();
+    const QDateTime day(QDate(2011, 12, 22), QTime());
+    for (int r = 0; r < rows; ++r) {
+        set->Append();
+        for (int c = 0; c < cols; ++c) {
+            TField *f = set->Fields(c);
+            switch (c % 4) {
+            case 0: f->SetValue(r); break;
+            case 1: f->SetValue(QStringLiteral("张三丰%1 <&>").arg(r)); break;
+            case 2: f->SetValue(3100.5 + r); break;
+            default: f->SetValue(day.addDays(r % 365)); break;
+            }
+        }
+        set->Post();
+    }
+    set->EnableControls();
+    return set;
+}
+
+void BM_GridExport(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const auto set = sampleSet(10000, 60);
+    ThxGridcx grid;
+    grid.SetDataSet(set.get());
+    const bool xlsx = state.range(0) == 0;
+    for (auto _ : state) {
+        const auto table = grid.ExportTable();
+        const TExportResult r = xlsx ? TGridExport::ToXlsx(*table, dir.filePath(QStringLiteral("g.xlsx")))
+                                     : TGridExport::ToHtml(*table, dir.filePath(QStringLiteral("g.html")));
+        if (!r.ok)
+            state.SkipWithError(r.error.toUtf8().constData());
+    }
+    state.SetLabel(xlsx ? "xlsx" : "html");
+}
+
+void BM_Grid100kBindAndScroll(benchmark::State &state)
+{
+    const auto set = sampleSet(100000, 12);
+    for (auto _ : state) {
+        ThxGridcx grid;
+        grid.resize(1000, 700);
+        grid.SetDataSet(set.get());
+        grid.AddFooterSum(QStringLiteral("F2"));
+        grid.show();
+        QApplication::processEvents();
+        QScrollBar *bar = grid.View()->verticalScrollBar();
+        // Page by page through the first 200 pages, then jump to the end, painting each time.
+        for (int page = 0; page < 200; ++page) {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            grid.View()->viewport()->repaint();
+        }
+        bar->setValue(bar->maximum());
+        grid.View()->viewport()->repaint();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ExportXlsx)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportHtml)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GridExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Grid100kBindAndScroll)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -177,6 +177,11 @@ TEST_F(GridTest, LayoutRoundTripKeepsHiddenColumnsOrderAndWidth)
     p.set.Post();
     p.set.DeleteAllRows();
     EXPECT_EQ(shown(g), QStringLiteral("Id:v:50 Pay:v:99 Note:h:33 Name:v:77"));
+
+    // A field that becomes visible later is not in the stored layout: hidden, at the end.
+    p.code->SetVisible(true);
+    g.DataSource()->refreshColumns();
+    EXPECT_EQ(shown(g), QStringLiteral("Id:v:50 Pay:v:99 Note:h:33 Name:v:77 EmpCode:h:64"));
 }
 
 TEST_F(GridTest, SortDialogReplacesTheSetsOrder)
@@ -436,6 +441,12 @@ TEST_F(GridTest, EditGridWritesTypedValuesIntoTheSet)
     EXPECT_DOUBLE_EQ(p.pay->AsFloat(), 1234.567);
     ASSERT_EQ(msgs.texts().size(), 1);
     EXPECT_TRUE(msgs.texts().first().contains(QStringLiteral("12a")));
+
+    // A row added to the set takes the focus on its first cell that may be edited.
+    p.set.Append();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.View()->currentIndex().row(), 3);
+    EXPECT_EQ(g.FocusedField(), QStringLiteral("Name"));
 }
 
 TEST_F(GridTest, HundredThousandRowsNeedNoWidgetPerRow)
