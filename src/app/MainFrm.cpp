@@ -6,6 +6,8 @@
 
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
+#include "session/forms/OperatorsFrm.h"
+#include "session/forms/PasswordChangerFrm.h"
 #include "ui/MdiHost.h"
 #include "ui/aFrm.h"
 
@@ -87,7 +89,7 @@ void TmainFrm::buildMenus()
 {
     m_file = new QMenu(QStringLiteral("文件(&F)"), this);
     command(m_file, QStringLiteral("公司信息"), this, [this] { CompanyInfo(); });
-    command(m_file, QStringLiteral("操作员及权限"), this, [this] { RequireRight(100001); notProvided(); });
+    command(m_file, QStringLiteral("操作员及权限"), this, [this] { TOperatorsFrm::Execute(this); });
     command(m_file, QStringLiteral("操作员高级权限"), this, [this] { RequireRight(53); notProvided(); });
     m_file->addSeparator();
     command(m_file, QStringLiteral("部门设置"), this, [this] { RequireRight(11); notProvided(); });
@@ -97,7 +99,7 @@ void TmainFrm::buildMenus()
     command(m_file, QStringLiteral("备份与恢复"), this, [this] { RequireRight(10005); notProvided(); });
     m_file->addAction(QStringLiteral("数据库升级..."));   // no action
     m_file->addSeparator();
-    command(m_file, QStringLiteral("更改密码"), this, [this] { notProvided(); });
+    command(m_file, QStringLiteral("更改密码"), this, [this] { TPasswordChangerFrm::ChangePassword(this); });
     command(m_file, QStringLiteral("重新登陆"), this, [this] { Relogin(); });
     m_file->addSeparator();
     command(m_file, QStringLiteral("退出系统"), this, [this] { close(); });

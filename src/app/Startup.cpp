@@ -10,6 +10,7 @@
 #include "data/Schema.h"
 #include "data/hxLib.h"
 #include "config/DBConfig.h"
+#include "config/forms/DBConfigFrm.h"
 #include "config/IniFile.h"
 #include "system/hxProj.h"
 
@@ -22,13 +23,15 @@
 TStartupSteps TStartup::DefaultSteps()
 {
     TStartupSteps s;
-    // The connection settings live from the first attempt until the loop ends.
-    auto cfg = std::make_shared<std::unique_ptr<TDBConfiger>>();
-    s.connectionString = [cfg] {
-        if (!*cfg)
-            *cfg = std::make_unique<TDBConfiger>();
-        return (*cfg)->ConnectionString();
+    // The connection dialog (and the settings it holds) lives from the first attempt until the
+    // loop ends; it is shown only after a failed attempt.
+    auto dlg = std::make_shared<std::unique_ptr<TDBConfigFrm>>();
+    auto ensure = [dlg]() -> TDBConfigFrm & {
+        if (!*dlg)
+            *dlg = std::make_unique<TDBConfigFrm>();
+        return **dlg;
     };
+    s.connectionString = [ensure] { return ensure().ConnectionString(); };
     s.connect = [](const QString &conn) {
         // The default database chosen as a file of its own is created like the default one.
         const QString file = TDatabase::ConnStrValue(conn, QStringLiteral("Data Source")).trimmed();
@@ -40,8 +43,8 @@ TStartupSteps TStartup::DefaultSteps()
         }
         return Session.Connect(conn);
     };
-    s.connectionDialog = [] { return false; };
-    s.releaseConnectionDialog = [cfg] { cfg->reset(); };
+    s.connectionDialog = [ensure] { return ensure().exec() == QDialog::Accepted; };
+    s.releaseConnectionDialog = [dlg] { dlg->reset(); };
     s.loadAppObjects = [] { LoadAppObjects(); };
     s.login = [](TmainFrm *main) { return main->Relogin(); };
     s.companyName = [] { return CompanyInfo.CompanyName; };
