@@ -10,6 +10,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "ConvertError.h"
+
 class TDataSet;
 
 // The field classes of the framework. ftString is text in the local code page (operator
@@ -23,14 +25,6 @@ enum class TFieldKind {
     Lookup       // shows a value found through a key field of the same row
 };
 
-// A value that does not fit the field ("abc" into an integer field).
-class EConvertError : public std::runtime_error {
-public:
-    explicit EConvertError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-private:
-    QString m_text;
-};
 
 class TField {
 public:

@@ -7,14 +7,8 @@
 #include <QVariant>
 #include <stdexcept>
 
-// A text that does not convert to the requested type. RunGuarded shows the message.
-class EConvertError : public std::runtime_error {
-public:
-    explicit EConvertError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-private:
-    QString m_message;
-};
+#include "data/ConvertError.h"
+
 
 enum TEditType { etFree, etNumber, etInteger };
 
