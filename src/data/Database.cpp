@@ -261,7 +261,9 @@ QSqlQuery TDatabase::prepare(const QString &sql, const TDBParameters &params, co
     for (const auto &b : blobs)
         checkName(b.Name);
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
+    // The server driver streams a forward-only result row by row, and the next statement on
+    // the connection silently drops the rows not read yet: there the result is fetched whole.
+    q.setForwardOnly(!IsSqlServer());
     const bool hasParams = !params.isEmpty() || !blobs.isEmpty();
     if (hasParams && !q.prepare(text))
         raise(q, sql, 0);

@@ -92,8 +92,10 @@ public:
     // Time-out of statements and queries in seconds (300; 0 = none).
     int CommandTimeout() const { return m_commandTimeout; }
     void SetCommandTimeout(int seconds);
-    // Runs a query that returns rows (forward only); failures raise EDatabaseError. Record
-    // sets build on this.
+    // Runs a query that returns rows; failures raise EDatabaseError. Record sets build on
+    // this. Other statements may run while its rows are read. (Do not run queries of your own
+    // with setForwardOnly(true) on Connection(): the server driver then loses their unread
+    // rows as soon as another statement runs.)
     QSqlQuery Select(const QString &sql, const TDBParameters &params = {});
     // First column of the first row, or a null variant.
     QVariant SelectValue(const QString &sql, const TDBParameters &params = {});

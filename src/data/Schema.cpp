@@ -163,6 +163,21 @@ void TSchema::Prepare(TDatabase &db)
 
 void TSchema::Prepare(TDatabase &db, int currentVersion, const TUpgradeScript &script)
 {
+    // Workstations sharing a server database may open a new or an old one at the same moment:
+    // one of them creates or upgrades it while the others wait, and then find it ready.
+    const QString lock = db.Dialect().SchemaLockSql();
+    if (lock.isEmpty()) {
+        prepareUnlocked(db, currentVersion, script);
+        return;
+    }
+    InTransactionOn(db, [&] {
+        db.Execute(lock);
+        prepareUnlocked(db, currentVersion, script);
+    });
+}
+
+void TSchema::prepareUnlocked(TDatabase &db, int currentVersion, const TUpgradeScript &script)
+{
     const QString where = db.IsSqlServer() ? TDatabase::ConnStrValue(db.ConnectionString(), QStringLiteral("Initial Catalog"))
                                            : db.SqliteFile();
     QStringList tables;

@@ -31,6 +31,8 @@ public:
     static QStringList SplitStatements(const QString &script);
     // Names of the user tables of the connected database (lower case).
     static QStringList TableNames(TDatabase &db);
+private:
+    static void prepareUnlocked(TDatabase &db, int currentVersion, const TUpgradeScript &script);
 };
 
 // The default embedded database: the program's file name with ".mdb" next to the program, or

@@ -320,6 +320,8 @@ public:
         return QString(ddl).replace(dt, QStringLiteral("datetext"));
     }
     QString LockTableSql(const QString &) const override { return QString(); }
+    // The default database is created under a temporary name and moved into place whole.
+    QString SchemaLockSql() const override { return QString(); }
     void ApplyTimeout(QSqlDatabase &, int) const override {}
     void PrepareConnection(QSqlDatabase &db) const override
     {
@@ -376,6 +378,7 @@ public:
     {
         return QStringLiteral("lock table %1 in exclusive mode").arg(table);
     }
+    QString SchemaLockSql() const override { return QStringLiteral("select pg_advisory_xact_lock(74201301)"); }
     // The functions are created by the schema script. Stored dates are wall-clock times of the
     // workstations, so "now" on the server must be the workstation's wall clock too: the
     // session runs in the workstation's time zone whatever the server's own setting is.

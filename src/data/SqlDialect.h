@@ -32,6 +32,9 @@ public:
     // Locks a table for the rest of the running transaction (key allocation); empty when the
     // engine serialises writers itself.
     virtual QString LockTableSql(const QString &table) const = 0;
+    // Serialises schema creation and upgrades among connections for the running transaction;
+    // empty when the engine needs none.
+    virtual QString SchemaLockSql() const = 0;
     // Makes a new connection ready: the engine functions the stored SQL calls, the session's
     // time zone and message level.
     virtual void PrepareConnection(QSqlDatabase &db) const = 0;

@@ -239,6 +239,24 @@ TEST_P(SessionTest, TransactionsCommitOrRollBackAsOne)
     EXPECT_EQ(n, 3);
 }
 
+TEST_P(SessionTest, StatementsRunWhileRowsAreRead)
+{
+    // Walking a result and writing per row is common; the open result must survive it.
+    for (int id = 1; id <= 3; ++id)
+        addEmployee(id, QStringLiteral("员工%1").arg(id));
+    QSqlQuery q = Session.Select(QStringLiteral("select Id from employee order by Id"));
+    QList<int> seen;
+    while (q.next()) {
+        const int id = VarToInt(q.value(0));
+        seen << id;
+        EXPECT_EQ(Session.Execute(QStringLiteral("update employee set Tel = :Tel where Id = :Id"),
+                                  {MakeParam(QStringLiteral("Tel"), QString::number(id)), MakeParam(QStringLiteral("Id"), id)}),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from employee where Tel is not null")), id);
+    }
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3}));
+}
+
 TEST_P(SessionTest, ClosedConnectionReopensForTheNextStatement)
 {
     const QString connStr = Session.ConnectionString();
