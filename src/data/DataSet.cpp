@@ -849,8 +849,23 @@ void TDataSet::Edit()
 
 void TDataSet::FlushEdits()
 {
-    if (Editing())
-        Q_EMIT flushRequested();
+    if (!Editing())
+        return;
+    const std::vector<FlushHandler> handlers = m_flushHandlers;   // a handler may unregister
+    for (const FlushHandler &h : handlers)
+        if (h.owner)
+            h.fn();
+    Q_EMIT flushRequested();
+}
+
+void TDataSet::AddFlushHandler(QObject *owner, std::function<void()> handler)
+{
+    m_flushHandlers.push_back({owner, std::move(handler)});
+}
+
+void TDataSet::RemoveFlushHandlers(QObject *owner)
+{
+    std::erase_if(m_flushHandlers, [owner](const FlushHandler &h) { return !h.owner || h.owner == owner; });
 }
 
 void TDataSet::Post()

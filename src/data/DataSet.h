@@ -10,6 +10,7 @@
 #include "FieldDef.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -38,6 +39,9 @@ public:
     // Name used in error texts ("数据集未打开: <name>").
     QString Name() const;
     void SetName(const QString &name) { m_name = name; }
+    // A number the owner attaches (list windows put their report group here).
+    int Tag() const { return m_tag; }
+    void SetTag(int tag) { m_tag = tag; }
 
     // ---- fields (declare while the set is closed) -------------------------------------------
     // size -1 keeps the class default (text 20), 0 or more sets it.
@@ -96,7 +100,14 @@ public:
     void DeleteAllRows();
     bool Modified() const { return m_modified; }
     // Moves controls' pending values into the row buffer without posting (only while editing).
+    // Runs the flush handlers (which may raise, e.g. EConvertError for text in a number box),
+    // then signals flushRequested.
     void FlushEdits();
+    // Bound controls register here (not on the signal: an error must reach the caller of
+    // FlushEdits, and exceptions may not travel through signal emission). Handlers of an owner
+    // that is destroyed are dropped.
+    void AddFlushHandler(QObject *owner, std::function<void()> handler);
+    void RemoveFlushHandlers(QObject *owner);
     void CancelEdits() { if (Editing()) Cancel(); }
     void PostEdits() { if (Editing()) Post(); }
 
@@ -135,7 +146,7 @@ signals:
     void rowChanged(int row);            // values of the row changed (post, cancel, buffer edits)
     void currentChanged(int row);
     void stateChanged();
-    void flushRequested();               // bound controls write their pending values now
+    void flushRequested();               // pending control values were moved into the row
 
 protected:
     // Rows from a query: field i reads result column columnOf[i] (-1: stays null).
@@ -165,6 +176,7 @@ private:
     TField *addField(TFieldType type, const QString &name, TFieldKind kind, int size, bool visible, const QString &label);
 
     QString m_name;
+    int m_tag = 0;
     std::vector<std::unique_ptr<TField>> m_fields;
     std::vector<std::unique_ptr<TColumnStore>> m_cols;   // one per field (lookups: empty)
     std::vector<qint64> m_seq;                           // read/append order of each row
@@ -186,6 +198,8 @@ private:
     int m_resetDepth = 0;
     QString m_sort;
     quint64 m_version = 0;
+    struct FlushHandler { QPointer<QObject> owner; std::function<void()> fn; };
+    std::vector<FlushHandler> m_flushHandlers;
     struct LookupIndex;
     mutable std::unique_ptr<LookupIndex> m_lookupIndex;
 };

@@ -208,7 +208,11 @@ void TRecordSetModel::sort(int column, Qt::SortOrder order)
     QStringList parts;
     for (const QString &n : name.split(QLatin1Char(','), Qt::SkipEmptyParts))
         parts.append(n.trimmed() + (order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-    m_set->SetSort(parts.join(QStringLiteral(", ")));
+    try {
+        m_set->SetSort(parts.join(QStringLiteral(", ")));
+    } catch (const std::exception &e) {
+        Q_EMIT editRejected(QString::fromUtf8(e.what()));
+    }
 }
 
 int TRecordSetModel::currentRow() const { return m_set ? m_set->CurrentRow() : -1; }
@@ -217,7 +221,14 @@ void TRecordSetModel::setCurrentRow(int row)
 {
     if (!m_set || !m_set->Active() || row == m_set->CurrentRow())
         return;
-    m_set->MoveTo(row);
+    try {
+        m_set->MoveTo(row);
+    } catch (const std::exception &e) {
+        // Leaving the row posts its pending edit; a value that does not convert keeps the
+        // cursor (and the view's current row) where it was.
+        Q_EMIT editRejected(QString::fromUtf8(e.what()));
+        QMetaObject::invokeMethod(this, [this] { onCurrentChanged(currentRow()); }, Qt::QueuedConnection);
+    }
 }
 
 void TRecordSetModel::attachSelection(QItemSelectionModel *selection)

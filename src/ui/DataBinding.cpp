@@ -21,7 +21,7 @@ const QDate NoDate(1900, 1, 1);
 
 TDataBinding::TDataBinding(TDataSet *set, QObject *parent) : QObject(parent), m_set(set)
 {
-    connect(set, &TDataSet::flushRequested, this, [this] { Flush(); });
+    set->AddFlushHandler(this, [this] { Flush(); });
     connect(set, &TDataSet::currentChanged, this, [this] { showAll(true); });
     connect(set, &TDataSet::wasReset, this, [this] { showAll(true); });
     connect(set, &TDataSet::stateChanged, this, [this] {
@@ -33,6 +33,12 @@ TDataBinding::TDataBinding(TDataSet *set, QObject *parent) : QObject(parent), m_
         if (m_set && row == m_set->CurrentRow())
             showAll(false);
     });
+}
+
+TDataBinding::TDataBinding::~TDataBinding()
+{
+    if (m_set)
+        m_set->RemoveFlushHandlers(this);
 }
 
 TDataBinding::Link *TDataBinding::linkOf(QWidget *w)

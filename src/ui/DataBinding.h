@@ -35,6 +35,7 @@ class TDataBinding : public QObject {
     Q_OBJECT
 public:
     explicit TDataBinding(TDataSet *set, QObject *parent = nullptr);
+    ~TDataBinding() override;
 
     TDataSet *DataSet() const { return m_set; }
 

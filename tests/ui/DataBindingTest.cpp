@@ -6,6 +6,9 @@
 #include "data/ActionGuard.h"
 #include "data/CustomWhere.h"
 #include "data/hxLib.h"
+#include "data/RecordSetModel.h"
+
+#include <QItemSelectionModel>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,6 +159,35 @@ TEST(DataBinding, EditPanelFollowsTheCurrentRow)
     QTest::keyClicks(&edit, QStringLiteral("ding"));
     set.Cancel();
     EXPECT_EQ(edit.text(), QStringLiteral("bing"));
+}
+
+TEST(DataBinding, ABadValueKeepsTheGridOnItsRow)
+{
+    THxClientDataSet set;
+    TField *n = set.AddFieldDef(ftInteger, QStringLiteral("N"), 0);
+    set.CreateDataSet();
+    for (int k = 1; k <= 2; ++k) {
+        set.Append();
+        n->SetValue(k);
+        set.Post();
+    }
+    set.First();
+    TRecordSetModel model(&set);
+    QItemSelectionModel sel(&model);
+    model.attachSelection(&sel);
+    QStringList rejected;
+    QObject::connect(&model, &TRecordSetModel::editRejected, [&](const QString &why) { rejected << why; });
+    QLineEdit edit;
+    TDataBinding binding(&set);
+    binding.Bind(&edit, n);
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    // Clicking another row would post the row: refused, the cursor and the view stay put.
+    sel.setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(rejected.size(), 1);
+    EXPECT_EQ(set.CurrentRow(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sel.currentIndex().row(), 0);
 }
 
 } // namespace
