@@ -6,8 +6,12 @@
 
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
+#include "personnel/forms/DeptPickFrm.h"
 #include "session/forms/OperatorsFrm.h"
 #include "session/forms/PasswordChangerFrm.h"
+#include "session/forms/UserRightsFrm.h"
+#include "system/forms/NoticeForwarder.h"
+#include "system/forms/OptionEditorFrm.h"
 #include "ui/MdiHost.h"
 #include "ui/aFrm.h"
 
@@ -55,6 +59,7 @@ TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_area);
     SetMdiArea(m_area);
+    InstallNoticeForwarding();   // captions and pick lists changed: every child window hears it
     connect(m_area, &QMdiArea::subWindowActivated, this, &TmainFrm::subWindowActivated);
 
     // Four panels: 50, 50, 50 and 200 pixels; the first takes what the others leave.
@@ -90,10 +95,10 @@ void TmainFrm::buildMenus()
     m_file = new QMenu(QStringLiteral("文件(&F)"), this);
     command(m_file, QStringLiteral("公司信息"), this, [this] { CompanyInfo(); });
     command(m_file, QStringLiteral("操作员及权限"), this, [this] { TOperatorsFrm::Execute(this); });
-    command(m_file, QStringLiteral("操作员高级权限"), this, [this] { RequireRight(53); notProvided(); });
+    command(m_file, QStringLiteral("操作员高级权限"), this, [this] { OpenUserRights(this); });
     m_file->addSeparator();
-    command(m_file, QStringLiteral("部门设置"), this, [this] { RequireRight(11); notProvided(); });
-    command(m_file, QStringLiteral("选项设置"), this, [this] { notProvided(); });
+    command(m_file, QStringLiteral("部门设置"), this, [this] { OpenDeptSettings(this); });
+    command(m_file, QStringLiteral("选项设置"), this, [this] { OpenOptions(opAll, this); });
     m_file->addSeparator();
     command(m_file, QStringLiteral("初始化数据..."), this, [this] { RequireRight(0); notProvided(); });
     command(m_file, QStringLiteral("备份与恢复"), this, [this] { RequireRight(10005); notProvided(); });
