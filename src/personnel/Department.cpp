@@ -14,16 +14,32 @@ const QString DeptDeleteFailedText = QStringLiteral(
     "删除类别失败，可能的原因是该类别下已有资料，这种情况是不能被删除的.\r\n"
     "如果是初始使用，请选择“文件”菜单里的初始数据功能来清除. 系统描述如下:\r\n");
 
+TDepartmentSet::TDepartmentSet(QObject *parent) : THxClientDataSet(parent)
+{
+    SetName(QStringLiteral("DepartmentSet"));
+    m_code = AddFieldDef(ftWideString, QStringLiteral("Code"), 50, true, QStringLiteral("编码"));
+    m_name = AddFieldDef(ftWideString, QStringLiteral("Name"), 30, true, QStringLiteral("类别名称"));
+    m_manager = AddFieldDef(ftWideString, QStringLiteral("Manager"), 30, true, QStringLiteral("联系人"));
+    m_tel = AddFieldDef(ftWideString, QStringLiteral("Tel"), 30, true, QStringLiteral("电话"));
+    m_fax = AddFieldDef(ftWideString, QStringLiteral("Fax"), 30, true, QStringLiteral("传真"));
+    m_address = AddFieldDef(ftWideString, QStringLiteral("Address"), 50, true, QStringLiteral("地址"));
+    m_note = AddFieldDef(ftWideString, QStringLiteral("Note"), 50, true, QStringLiteral("备注"));
+    m_fatherIdx = AddFieldDef(ftInteger, QStringLiteral("FatherIdx"), 0, true, QStringLiteral("父节点位置"));
+    m_path = AddFieldDef(ftMemo, QStringLiteral("Path"), 0, true, QStringLiteral("类别全称"));
+    CreateDataSet();
+}
+
 void TDepartmentSet::Clear()
 {
     m_rows.clear();
     m_index.clear();
-    m_current = -1;
+    DeleteAllRows();
 }
 
 void TDepartmentSet::Reload()
 {
-    Clear();
+    QVector<RDepartment> rows;
+    QHash<QString, int> index;
     QSqlQuery q = Session.Select(QStringLiteral(
         "select Code, Name, Manager, Tel, Fax, Address, [Note], "
         "(select count(code) from department where code<=substr(a.code,1,length(a.code)-2)) as FatherIdx "
@@ -38,12 +54,37 @@ void TDepartmentSet::Reload()
         d.Address = VarToStr(q.value(5));
         d.Note = VarToStr(q.value(6));
         d.FatherIdx = VarToInt(q.value(7));
-        m_index.insert(d.Code, m_rows.size());
-        m_rows.append(d);
+        index.insert(d.Code, rows.size());
+        rows.append(d);
     }
+    m_rows = std::move(rows);
+    m_index = std::move(index);
     for (RDepartment &d : m_rows)
         d.Path = DeptPathOf(d.Code);
-    First();
+
+    // The same rows as a data set, for grids and the lookups of TDeptIdField.
+    DisableControls();
+    try {
+        DeleteAllRows();
+        for (const RDepartment &d : std::as_const(m_rows)) {
+            Append();
+            m_code->SetValue(d.Code);
+            m_name->SetValue(d.Name);
+            m_manager->SetValue(d.Manager);
+            m_tel->SetValue(d.Tel);
+            m_fax->SetValue(d.Fax);
+            m_address->SetValue(d.Address);
+            m_note->SetValue(d.Note);
+            m_fatherIdx->SetValue(d.FatherIdx);
+            m_path->SetValue(d.Path);
+            Post();
+        }
+        First();
+    } catch (...) {
+        EnableControls();
+        throw;
+    }
+    EnableControls();
 }
 
 QString TDepartmentSet::DeptPathOf(const QString &code) const
@@ -72,31 +113,15 @@ QString TDepartmentSet::PathOf(const QString &code) const
 bool TDepartmentSet::Locate(const QString &code)
 {
     const int i = m_index.value(code, -1);
-    if (i < 0)
-        return false;
-    m_current = i;
-    return true;
-}
-
-bool TDepartmentSet::First()
-{
-    m_current = m_rows.isEmpty() ? -1 : 0;
-    return m_current == 0;
-}
-
-bool TDepartmentSet::Next()
-{
-    if (Eof())
-        return false;
-    ++m_current;
-    return !Eof();
+    return i >= 0 && MoveTo(i);
 }
 
 RDepartment TDepartmentSet::AsData() const
 {
-    if (Eof())
+    const int cur = CurrentRow();
+    if (cur < 0 || cur >= m_rows.size())
         return RDepartment();
-    RDepartment d = m_rows[m_current];
+    RDepartment d = m_rows[cur];
     d.FatherCode = d.Code.left(qMax(0, d.Code.size() - 2));
     d.FatherPath.clear();
     return d;
@@ -240,4 +265,14 @@ int TDepartmentSet::DeleteDept(const QString &code)
     });
     Reload();
     return n;
+}
+
+TDeptIdField::TDeptIdField(TDataSet *set, const QString &codeField, const QString &nameField, const QString &pathField,
+                           bool visible)
+{
+    m_field = set->AddDataField(ftWideString, codeField, 50, visible, QStringLiteral("部门编码"));
+    m_nameFld = set->AddLookupField(ftWideString, nameField, codeField, &DeptSet, QStringLiteral("Code"),
+                                    QStringLiteral("Name"), true, QStringLiteral("部门名称"));
+    m_pathFld = set->AddLookupField(ftWideString, pathField, codeField, &DeptSet, QStringLiteral("Code"),
+                                    QStringLiteral("Path"), true, QStringLiteral("所在部门"));
 }

@@ -4,6 +4,8 @@
 // department with everything below it is selected by `like code%`. The path of a department is
 // the concatenation of the names of its code's prefixes. One in-memory set of all departments
 // (`DeptSet`) serves the whole program; names and paths of codes are looked up in it.
+#include "data/ClientDataSet.h"
+
 #include <QHash>
 #include <QMetaType>
 #include <QString>
@@ -30,8 +32,17 @@ struct TDeptNode {
     int Parent = -1;
 };
 
-class TDepartmentSet {
+class TDepartmentSet : public THxClientDataSet {
+    Q_OBJECT
 public:
+    explicit TDepartmentSet(QObject *parent = nullptr);
+
+    TField *CodeFld() const { return m_code; }
+    TField *NameFld() const { return m_name; }
+    TField *NoteFld() const { return m_note; }
+    TField *FatherIndexFld() const { return m_fatherIdx; }
+    TField *PathFld() const { return m_path; }
+
     // Reads every department in code order and computes every path; positions on the first row.
     void Reload();
     // Allocates the code under FatherCode, inserts the row and on success stores the new code in
@@ -47,12 +58,12 @@ public:
     // The path text of a code from the rows last read.
     QString DeptPathOf(const QString &code) const;
 
-    // The next child code under a parent, from the codes of its direct children (greatest
-    // first); empty when the parent has a child "99" already. A suffix that is not two decimal
-    // digits raises an error.
+    // The next child code under a parent, from the greatest code among its direct children;
+    // empty when that child is "99" already. A suffix that is not two decimal digits raises an
+    // error.
     static QString NextChildCode(const QString &fatherCode, const QString &greatestChild);
 
-    // Rows in code order.
+    // The rows last read, in code order (also the rows of the data set).
     int Count() const { return m_rows.size(); }
     const RDepartment &Row(int i) const { return m_rows[i]; }
     const QVector<RDepartment> &Rows() const { return m_rows; }
@@ -60,12 +71,8 @@ public:
     QString NameOf(const QString &code) const;
     QString PathOf(const QString &code) const;
 
-    // The current row (the position Reload leaves on the first row).
-    int Current() const { return m_current; }
+    using TDataSet::Locate;
     bool Locate(const QString &code);
-    bool First();
-    bool Next();
-    bool Eof() const { return m_current < 0 || m_current >= m_rows.size(); }
     // The current row with FatherCode = its code without the last two characters, FatherPath empty.
     RDepartment AsData() const;
 
@@ -74,13 +81,29 @@ public:
     // that code, or at top level when there is none).
     QVector<TDeptNode> TreeNodes() const;
 
+    // Forgets every row (another database was connected).
     void Clear();
 
 private:
     QString usageOf(const QString &code) const;
     QVector<RDepartment> m_rows;
     QHash<QString, int> m_index;
-    int m_current = -1;
+    TField *m_code, *m_name, *m_manager, *m_tel, *m_fax, *m_address, *m_note, *m_fatherIdx, *m_path;
+};
+
+// A department-code field of a record set ("部门编码", width 50) with its two lookups into the
+// shared department set: the name ("部门名称") and the path ("所在部门"). A code without a
+// department shows empty name and path; a reload of the shared set shows at once.
+class TDeptIdField {
+public:
+    TDeptIdField(TDataSet *set, const QString &codeField, const QString &nameField, const QString &pathField,
+                 bool visible = true);
+    TField *Field() const { return m_field; }
+    TField *NameFld() const { return m_nameFld; }
+    TField *PathFld() const { return m_pathFld; }
+
+private:
+    TField *m_field, *m_nameFld, *m_pathFld;
 };
 
 // The shared department set of the program.

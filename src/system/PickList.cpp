@@ -1,6 +1,7 @@
 #include "PickList.h"
 
 #include "data/Database.h"
+#include "data/QuerySet.h"
 #include "data/SqlDialect.h"
 #include "data/hxLib.h"
 
@@ -66,16 +67,6 @@ bool TPickListSet::SetListByIndex(int index, const QString &text, bool store)
     return true;
 }
 
-// Keys are max+1; the table is locked for the allocating transaction so that two workstations
-// cannot take the same key.
-int TPickListSet::nextKey()
-{
-    const QString lock = Session.Dialect().LockTableSql(QStringLiteral("options"));
-    if (!lock.isEmpty())
-        Session.Execute(lock);
-    return VarToInt(Session.SelectValue(QStringLiteral("select max([Key]) from options"))) + 1;
-}
-
 void TPickListSet::SetListByLabel(const QString &label, const QString &text)
 {
     ensureOpen();
@@ -85,15 +76,14 @@ void TPickListSet::SetListByLabel(const QString &label, const QString &text)
             return;
         }
     }
-    const Row added = InTransaction([&] {
-        Row r{nextKey(), label, text};
-        const int n = Session.Execute(QStringLiteral("insert into options([Key], [Label], List) values (:Key, :Label, :List)"),
-                                      {MakeParam(QStringLiteral("Key"), r.Key), MakeParam(QStringLiteral("Label"), label),
-                                       MakeParam(QStringLiteral("List"), text)});
-        if (n != 1)
-            throw EDatabaseError(QStringLiteral("新的下拉选项 %1 没有保存.").arg(label));
-        return r;
+    const int key = TQuerySet::InsertWithNewKey(QStringLiteral("options"), QStringLiteral("[Key]"), [&](int k) {
+        return Session.Execute(QStringLiteral("insert into options([Key], [Label], List) values (:Key, :Label, :List)"),
+                               {MakeParam(QStringLiteral("Key"), k), MakeParam(QStringLiteral("Label"), label),
+                                MakeParam(QStringLiteral("List"), text)});
     });
+    if (key == 0)
+        throw EDatabaseError(QStringLiteral("新的下拉选项 %1 没有保存.").arg(label));
+    const Row added{key, label, text};
     // Kept in memory too, so that the next change of the same label edits this list instead of
     // inserting yet another one.
     auto at = std::upper_bound(m_rows.begin(), m_rows.end(), added.Key, [](int k, const Row &r) { return k < r.Key; });
@@ -137,8 +127,12 @@ void TPickListSet::SetCount(int n)
     if (n <= m_rows.size())
         return;
     const QVector<Row> added = InTransaction([&] {
+        // Consecutive keys from max+1; the table stays locked until they are all in.
+        const QString lock = Session.Dialect().LockTableSql(QStringLiteral("options"));
+        if (!lock.isEmpty())
+            Session.Execute(lock);
         QVector<Row> rows;
-        int key = nextKey();
+        int key = TQuerySet::NewKey(QStringLiteral("options"), QStringLiteral("[Key]"));
         for (int i = m_rows.size(); i < n; ++i, ++key) {
             Session.Execute(QStringLiteral("insert into options([Key], List) values (:Key, :List)"),
                             {MakeParam(QStringLiteral("Key"), key), MakeParam(QStringLiteral("List"), QString(""))});

@@ -42,7 +42,6 @@ public:
 
 private:
     void ensureOpen();
-    int nextKey();
     QVector<Row> m_rows;
     bool m_open = false;
 };

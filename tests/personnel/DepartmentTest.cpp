@@ -1,4 +1,5 @@
 // The department set: code allocation, paths, tree building and guarded deletes.
+#include "data/RecordSet.h"
 #include "personnel/Department.h"
 #include "support/TestEngine.h"
 
@@ -81,7 +82,7 @@ TEST_P(DepartmentTest, PathsSkipMissingPrefixes)
     EXPECT_EQ(set.PathOf("030101"), "C");
     EXPECT_EQ(set.DeptPathOf("99"), "");
     EXPECT_EQ(set.NameOf("0101"), "B");
-    EXPECT_EQ(set.Current(), 0);
+    EXPECT_EQ(set.CurrentRow(), 0);
     const RDepartment data = set.AsData();
     EXPECT_EQ(data.Code, "01");
     EXPECT_EQ(data.FatherCode, "");
@@ -155,6 +156,34 @@ TEST_P(DepartmentTest, DeleteOfADepartmentInUseIsRefused)
     EXPECT_THROW(set.DeleteDept("0102"), EDatabaseError);
     Session.Execute("delete from postmove");
     EXPECT_EQ(set.DeleteDept("01"), 2);
+}
+
+TEST_P(DepartmentTest, DeptIdFieldShowsNameAndPathOfTheSharedSet)
+{
+    add("01", "A");
+    add("0101", "B");
+    DeptSet.Reload();
+    TRecordSet emps;
+    TDeptIdField dept(&emps, "DutyDeptId", "DutyDeptName", "DutyDeptPath");
+    emps.Open("select EmpId, DutyDeptId from empjoin order by EmpId");
+    EXPECT_EQ(dept.Field()->DisplayLabel(), "部门编码");
+    EXPECT_EQ(dept.PathFld()->DisplayLabel(), "所在部门");
+    Session.Execute("insert into empjoin(EmpId, DutyDeptId) values (1, '0101'), (2, '0199')");
+    emps.Refresh();
+    ASSERT_EQ(emps.RecordCount(), 2);
+    EXPECT_EQ(dept.NameFld()->AsString(), "B");
+    EXPECT_EQ(dept.PathFld()->AsString(), "AB");
+    emps.Next();
+    EXPECT_EQ(dept.NameFld()->AsString(), "");       // no such department
+    EXPECT_EQ(dept.PathFld()->AsString(), "");
+
+    ASSERT_TRUE(DeptSet.Locate("01"));
+    RDepartment a = DeptSet.AsData();
+    a.Name = "甲";
+    ASSERT_TRUE(DeptSet.UpdateDept(a));              // reloads the shared set
+    emps.First();
+    EXPECT_EQ(dept.PathFld()->AsString(), "甲B");
+    DeptSet.Clear();
 }
 
 INSTANTIATE_ENGINES(DepartmentTest);
