@@ -117,6 +117,7 @@ void TDatabase::SetCommandTimeout(int seconds)
 
 void TDatabase::close()
 {
+    m_prepared.clear();
     if (m_db.isValid() && m_db.isOpen()) {
         if (m_transLevel > 0)
             m_db.rollback();
@@ -137,6 +138,7 @@ void TDatabase::raiseConnectionError(const QString &fallback)
 
 void TDatabase::open()
 {
+    m_prepared.clear();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -226,6 +228,21 @@ void TDatabase::dropIfLost()
         close();
 }
 
+// Does ":name" occur in the statement as a whole placeholder? (Runs for every parameter of
+// every statement, so no regular expression.)
+static bool hasPlaceholder(const QString &text, const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    const auto isIdent = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
+        const qsizetype end = at + name.size();
+        if (at > 0 && text.at(at - 1) == QLatin1Char(':') && (end >= text.size() || !isIdent(text.at(end))))
+            return true;
+    }
+    return false;
+}
+
 static QVariant bindable(const QVariant &v, bool sqlite)
 {
     if (v.isNull())
@@ -242,8 +259,40 @@ static QVariant bindable(const QVariant &v, bool sqlite)
     }
 }
 
-QSqlQuery TDatabase::prepare(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs,
-                             QString *translated)
+std::shared_ptr<QSqlQuery> TDatabase::preparedFor(const QString &key)
+{
+    for (int i = 0; i < m_prepared.size(); ++i) {
+        if (m_prepared[i].first == key) {
+            if (i > 0)
+                m_prepared.move(i, 0);
+            return m_prepared.first().second;
+        }
+    }
+    return std::make_shared<QSqlQuery>(m_db);
+}
+
+void TDatabase::keepPrepared(const QString &key, const std::shared_ptr<QSqlQuery> &q)
+{
+    // Loops that write row after row repeat a few statements; keeping them prepared spares
+    // the engine the parsing and the server two round trips per statement.
+    constexpr int Kept = 24;
+    m_prepared.prepend({key, q});
+    while (m_prepared.size() > Kept)
+        m_prepared.removeLast();
+}
+
+void TDatabase::forgetPrepared(const QString &key)
+{
+    for (int i = 0; i < m_prepared.size(); ++i)
+        if (m_prepared[i].first == key) {
+            m_prepared.removeAt(i);
+            return;
+        }
+}
+
+std::shared_ptr<QSqlQuery> TDatabase::prepare(const QString &sql, const TDBParameters &params,
+                                              const TxDBParameters &blobs, QString *translated, bool reuse,
+                                              QString *cacheKey)
 {
     if (!Connected())
         open();
@@ -252,21 +301,37 @@ QSqlQuery TDatabase::prepare(const QString &sql, const TDBParameters &params, co
         *translated = text;
     // A name missing from the statement is a caller's mistake: report it before anything runs.
     auto checkName = [&](const QString &name) {
-        const QRegularExpression re(QStringLiteral(":%1(?![A-Za-z0-9_])").arg(QRegularExpression::escape(name)));
-        if (name.isEmpty() || !text.contains(re))
+        if (!hasPlaceholder(text, name))
             throw EDatabaseError(QStringLiteral("参数 %1 不在语句中\r\n%2").arg(name, sql), QString(), sql);
     };
     for (const auto &p : params)
         checkName(p.Name);
     for (const auto &b : blobs)
         checkName(b.Name);
-    QSqlQuery q(m_db);
-    // The server driver streams a forward-only result row by row, and the next statement on
-    // the connection silently drops the rows not read yet: there the result is fetched whole.
-    q.setForwardOnly(!IsSqlServer());
     const bool hasParams = !params.isEmpty() || !blobs.isEmpty();
-    if (hasParams && !q.prepare(text))
-        raise(q, sql, 0);
+    QString key;
+    if (reuse && hasParams) {
+        // The same text with the same names binds every placeholder again, so nothing of the
+        // previous call survives in a reused statement.
+        key = text;
+        for (const auto &p : params)
+            key += QLatin1Char('\x01') + p.Name;
+        for (const auto &b : blobs)
+            key += QLatin1Char('\x02') + b.Name;
+        if (cacheKey)
+            *cacheKey = key;
+    }
+    std::shared_ptr<QSqlQuery> query = key.isEmpty() ? std::make_shared<QSqlQuery>(m_db) : preparedFor(key);
+    QSqlQuery &q = *query;
+    if (q.lastQuery().isEmpty()) {
+        // The server driver streams a forward-only result row by row, and the next statement
+        // on the connection silently drops the rows not read yet: there it is fetched whole.
+        q.setForwardOnly(!IsSqlServer());
+        if (hasParams && !q.prepare(text))
+            raise(q, sql, 0);
+        if (!key.isEmpty())
+            keepPrepared(key, query);
+    }
     const bool sqlite = !IsSqlServer();
     for (const auto &p : params)
         q.bindValue(QLatin1Char(':') + p.Name, bindable(p.Value, sqlite));
@@ -285,7 +350,7 @@ QSqlQuery TDatabase::prepare(const QString &sql, const TDBParameters &params, co
         // A null byte array would store NULL; empty content is still content.
         q.bindValue(QLatin1Char(':') + b.Name, bytes.isNull() ? QByteArray("") : bytes);
     }
-    return q;
+    return query;
 }
 
 void TDatabase::run(QSqlQuery &q, const QString &text, const QString &sql, int timeout)
@@ -307,20 +372,31 @@ void TDatabase::run(QSqlQuery &q, const QString &text, const QString &sql, int t
         raise(q, sql, timedOut ? timeout : 0);
 }
 
+int TDatabase::execute(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs, int timeout)
+{
+    QString text, key;
+    const std::shared_ptr<QSqlQuery> query = prepare(sql, params, blobs, &text, true, &key);
+    QSqlQuery &q = *query;
+    try {
+        run(q, text, sql, timeout);
+    } catch (...) {
+        if (!key.isEmpty())
+            forgetPrepared(key);
+        throw;
+    }
+    const int rows = q.numRowsAffected();
+    q.finish();   // a kept statement holds no result (and no read lock) between uses
+    return rows;
+}
+
 int TDatabase::Execute(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs)
 {
-    QString text;
-    QSqlQuery q = prepare(sql, params, blobs, &text);
-    run(q, text, sql, m_commandTimeout);
-    return q.numRowsAffected();
+    return execute(sql, params, blobs, m_commandTimeout);
 }
 
 int TDBCommand::Execute(const TDBParameters &params, const TxDBParameters &blobs)
 {
-    QString text;
-    QSqlQuery q = m_db.prepare(CommandText, params, blobs, &text);
-    m_db.run(q, text, CommandText, CommandTimeout);
-    return q.numRowsAffected();
+    return m_db.execute(CommandText, params, blobs, CommandTimeout);
 }
 
 void TDatabase::ExecuteCommand(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs)
@@ -336,9 +412,9 @@ std::unique_ptr<TDBCommand> TDatabase::CreateCommand(const QString &sql)
 QSqlQuery TDatabase::Select(const QString &sql, const TDBParameters &params)
 {
     QString text;
-    QSqlQuery q = prepare(sql, params, {}, &text);
-    run(q, text, sql, m_commandTimeout);
-    return q;
+    const std::shared_ptr<QSqlQuery> query = prepare(sql, params, {}, &text, false, nullptr);
+    run(*query, text, sql, m_commandTimeout);
+    return std::move(*query);
 }
 
 QVariant TDatabase::SelectValue(const QString &sql, const TDBParameters &params)

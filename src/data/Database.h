@@ -131,8 +131,14 @@ private:
     friend class TDBCommand;
     void open();
     void close();
-    QSqlQuery prepare(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs,
-                      QString *translated);
+    // The statement, translated, checked and bound. With reuse, statements with parameters are
+    // kept prepared for the next call of the same text (cacheKey receives the entry's key).
+    std::shared_ptr<QSqlQuery> prepare(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs,
+                                       QString *translated, bool reuse, QString *cacheKey);
+    std::shared_ptr<QSqlQuery> preparedFor(const QString &key);
+    void keepPrepared(const QString &key, const std::shared_ptr<QSqlQuery> &q);
+    void forgetPrepared(const QString &key);
+    int execute(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs, int timeout);
     // Runs a prepared (or plain) statement under the time-out; raises on failure.
     void run(QSqlQuery &q, const QString &text, const QString &sql, int timeout);
     [[noreturn]] void raise(const QSqlQuery &q, const QString &sql, int timedOutAfter);
@@ -148,6 +154,7 @@ private:
     int m_transLevel = 0;
     bool m_rollbackOnly = false;
     int m_commandTimeout = 300;
+    QList<QPair<QString, std::shared_ptr<QSqlQuery>>> m_prepared;   // most recently used first
 };
 
 // The process-wide session.

@@ -239,6 +239,33 @@ TEST_P(SessionTest, TransactionsCommitOrRollBackAsOne)
     EXPECT_EQ(n, 3);
 }
 
+TEST_P(SessionTest, RepeatedStatementsStartClean)
+{
+    // Statements written again and again are kept prepared; nothing of an earlier call may
+    // leak into a later one, and tables changed or recreated in between are used as they are.
+    const QString update = QStringLiteral("update employee set Name = :Name, Tel = :Tel where Id = :Id");
+    addEmployee(1, QStringLiteral("甲"));
+    addEmployee(2, QStringLiteral("乙"));
+    EXPECT_EQ(Session.Execute(update, {MakeParam(QStringLiteral("Name"), QStringLiteral("a")), MakeParam(QStringLiteral("Tel"), QStringLiteral("1")),
+                                       MakeParam(QStringLiteral("Id"), 1)}),
+              1);
+    EXPECT_EQ(Session.Execute(update, {MakeParam(QStringLiteral("Name"), QStringLiteral("b")), MakeParam(QStringLiteral("Id"), 2)}), 1);
+    EXPECT_TRUE(Session.SelectValue(QStringLiteral("select Tel from employee where Id = 2")).isNull());
+
+    EXPECT_THROW(addEmployee(1, QStringLiteral("again")), EDatabaseError);
+    addEmployee(3, QStringLiteral("丙"));   // the same insert after its failure
+
+    const QString insert = QStringLiteral("insert into gz_accoutable1 (Id, EmpId) values (:Id, :EmpId)");
+    for (int round = 0; round < 2; ++round) {
+        Session.Execute(QStringLiteral("create table gz_accoutable1 (Id integer primary key not null, EmpId integer)"));
+        EXPECT_EQ(Session.Execute(insert, {MakeParam(QStringLiteral("Id"), 1), MakeParam(QStringLiteral("EmpId"), 7)}), 1);
+        Session.Execute(QStringLiteral("alter table gz_accoutable1 add f1 float"));
+        EXPECT_EQ(Session.Execute(insert, {MakeParam(QStringLiteral("Id"), 2), MakeParam(QStringLiteral("EmpId"), 8)}), 1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from gz_accoutable1 where f1 is null")), 2);
+        Session.Execute(QStringLiteral("drop table gz_accoutable1"));
+    }
+}
+
 TEST_P(SessionTest, StatementsRunWhileRowsAreRead)
 {
     // Walking a result and writing per row is common; the open result must survive it.
