@@ -1,4 +1,5 @@
-// A new database carries every table of the system and the shipped rows, on both engines.
+// A new database carries every table of the system and the shipped rows, on both engines. (The
+// fixture empties the PostgreSQL database before each case, so connecting created all of it.)
 #include "support/TestEngine.h"
 
 #include "data/Schema.h"
