@@ -10,7 +10,7 @@ PKGS=(
   libfreexl-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-client
-  fonts-wqy-zenhei xvfb xauth poppler-utils
+  fonts-wqy-zenhei xvfb xauth poppler-utils tzdata
 )
 missing=()
 for p in "${PKGS[@]}"; do
