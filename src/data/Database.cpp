@@ -247,11 +247,13 @@ static QVariant bindable(const QVariant &v, bool sqlite)
 {
     if (v.isNull())
         return v;
+    // Dates travel as text in the one stored shape; an empty date (a cleared date field) is
+    // NULL, never an empty text.
     switch (v.typeId()) {
     case QMetaType::QDateTime:
-        return DateTimeText(v.toDateTime());
+        return v.toDateTime().isValid() ? QVariant(DateTimeText(v.toDateTime())) : QVariant();
     case QMetaType::QDate:
-        return DateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
+        return v.toDate().isValid() ? QVariant(DateTimeText(QDateTime(v.toDate(), QTime(0, 0)))) : QVariant();
     case QMetaType::Bool:
         return sqlite ? QVariant(v.toBool() ? 1 : 0) : v;
     default:

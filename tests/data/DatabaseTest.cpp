@@ -30,13 +30,15 @@ TEST_P(SessionTest, ParametersRoundTrip)
     const QDate birthday(1985, 7, 21);
     const QDateTime graduated(QDate(2008, 6, 30), QTime(8, 30, 15));
     const QString name = QStringLiteral("张三 O'Brien; --");
-    ASSERT_EQ(Session.Execute(QStringLiteral("insert into employee (Id, Name, Birthday, GraduateDate, F1, F2, S1, Stature) "
-                                             "values (:Id, :Name, :Birthday, :GraduateDate, :F1, :F2, :S1, :Stature)"),
+    ASSERT_EQ(Session.Execute(QStringLiteral("insert into employee (Id, Name, Birthday, GraduateDate, F1, F2, S1, Stature, D1, D2) "
+                                             "values (:Id, :Name, :Birthday, :GraduateDate, :F1, :F2, :S1, :Stature, :D1, :D2)"),
                               {MakeParam(QStringLiteral("Id"), 7), MakeParam(QStringLiteral("Name"), name),
                                MakeParam(QStringLiteral("Birthday"), birthday),
                                MakeParam(QStringLiteral("GraduateDate"), graduated),
                                MakeParam(QStringLiteral("F1"), 3100.5), MakeParam(QStringLiteral("F2"), QVariant()),
-                               MakeParam(QStringLiteral("S1"), QVariant()), MakeParam(QStringLiteral("Stature"), 172)}),
+                               MakeParam(QStringLiteral("S1"), QVariant()), MakeParam(QStringLiteral("Stature"), 172),
+                               // cleared date fields
+                               MakeParam(QStringLiteral("D1"), QDate()), MakeParam(QStringLiteral("D2"), QDateTime())}),
               1);
     // Text that looks like a number stays text.
     ASSERT_EQ(Session.Execute(QStringLiteral("insert into empjoin (EmpId, Code) values (:EmpId, :Code)"),
@@ -56,6 +58,7 @@ TEST_P(SessionTest, ParametersRoundTrip)
     EXPECT_EQ(VarToInt(q.value(6)), 172);
     EXPECT_EQ(VarToStr(q.value(7)), QStringLiteral("0012"));
     EXPECT_FALSE(q.next());
+    EXPECT_EQ(VarToInt(Session.SelectValue(QStringLiteral("select count(*) from employee where D1 is null and D2 is null"))), 1);
 
     // A date bound as a parameter compares with the stored date; one name may occur twice.
     EXPECT_EQ(count(QStringLiteral("select count(*) from employee where Birthday = :d and Id = :Id and Id >= :Id"),
