@@ -10,6 +10,7 @@
 #include "session/forms/OperatorsFrm.h"
 #include "session/forms/PasswordChangerFrm.h"
 #include "session/forms/UserRightsFrm.h"
+#include "system/forms/CompanyInfoFrm.h"
 #include "system/forms/NoticeForwarder.h"
 #include "system/forms/OptionEditorFrm.h"
 #include "ui/MdiHost.h"
@@ -187,7 +188,7 @@ void TmainFrm::ShowHelp(const QString &topic)
 void TmainFrm::CompanyInfo()
 {
     RequireRight(10000);
-    notProvided();
+    EditCompany(false, this);
 }
 
 void TmainFrm::TipOfTheDay() { notProvided(); }

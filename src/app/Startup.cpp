@@ -49,6 +49,7 @@ TStartupSteps TStartup::DefaultSteps()
     s.login = [](TmainFrm *main) { return main->Relogin(); };
     s.companyName = [] { return CompanyInfo.CompanyName; };
     s.mayEditCompany = [] { return HoldsRight(10000); };
+    s.companyDialog = [](TmainFrm *main) { main->CompanyInfo(); };
     s.dailyTipPrompt = [] { return KeyValues.DailyTipPrompt(); };
     s.feedbackPrompt = [] { return KeyValues.FeedbackPrompt(); };
     s.feedbackForm = [] {};
@@ -127,7 +128,7 @@ int TStartup::Run(bool runLoop)
     m_main->showMaximized();
     if (CompanyPromptNeeded(m_steps.mayEditCompany(), m_steps.companyName())) {
         m_trace << QStringLiteral("company");
-        RunGuarded([this] { m_main->CompanyInfo(); });
+        RunGuarded([this] { m_steps.companyDialog(m_main.get()); });
     }
     if (m_steps.dailyTipPrompt()) {
         m_trace << QStringLiteral("tip");

@@ -31,6 +31,8 @@ struct TStartupSteps {
     // The stored company name and whether the operator may edit it (right 10000).
     std::function<QString()> companyName;
     std::function<bool()> mayEditCompany;
+    // The company information dialog of the start-up prompt (the main menu's "公司信息").
+    std::function<void(TmainFrm *)> companyDialog;
     // Flags of the options store.
     std::function<bool()> dailyTipPrompt;
     std::function<bool()> feedbackPrompt;

@@ -65,6 +65,7 @@ protected:
         };
         steps.companyName = [this] { return company; };
         steps.mayEditCompany = [] { return true; };
+        steps.companyDialog = [](TmainFrm *) {};   // the modal dialog is not shown here
         steps.dailyTipPrompt = [] { return false; };
     }
     void TearDown() override
