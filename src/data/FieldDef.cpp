@@ -140,7 +140,7 @@ bool TField::TryCoerce(const QVariant &value, QVariant *out) const
         if (tid == QMetaType::QDateTime) {
             const QDateTime dt = value.toDateTime();
             if (!dt.isValid()) { *out = QVariant(); return true; }
-            // Keep the wall-clock time whatever the time spec the driver handed over.
+            // Keep the wall-clock time whatever time-zone kind the driver handed over.
             *out = QDateTime(dt.date(), dt.time());
             return true;
         }
