@@ -1,30 +1,16 @@
 // Reloading the shared department set (the parent-position subquery and every path) and
 // building the tree nodes from it, for a company of 10 x 10 x 10 departments (1,110 rows) on
 // SQLite. Every department dialog, employee list and login reloads the set.
-#include "data/Database.h"
-#include "data/Schema.h"
-#include "data/hxLib.h"
+#include "BenchDatabase.h"
 #include "personnel/Department.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QTemporaryDir *g_dir = nullptr;
-TRecordingMessages g_msgs;
-
 void prepareDatabase()
 {
-    if (g_dir)
-        return;
-    g_dir = new QTemporaryDir;
-    SetMessageHandler(&g_msgs);
-    const QString file = g_dir->filePath(QStringLiteral("bench.mdb"));
-    QString err;
-    if (!CreateDatabaseFile(file, &err) || !Session.Connect(DefaultConnectionString(file)))
-        qFatal("cannot create the benchmark database: %s", qPrintable(err + g_msgs.texts().join(u'\n')));
-    InTransaction([] {
+    PrepareBenchDatabase([] {
         auto add = [](const QString &code) {
             Session.Execute(QStringLiteral("insert into department(Code, Name) values (:Code, :Name)"),
                             {MakeParam(QStringLiteral("Code"), code), MakeParam(QStringLiteral("Name"), QString(QStringLiteral("部门") + code))});

@@ -1,15 +1,13 @@
 // Reading a list into memory and serving it to a grid: an employee-like join of 10,000 rows
 // and 70 columns on SQLite. Reported as rows per second; the list windows open such sets on
 // every search and refresh, and later grids hold 100,000 rows.
+#include "BenchDatabase.h"
 #include "data/QuerySet.h"
 #include "data/RecordSetModel.h"
-#include "data/Schema.h"
-#include "data/hxLib.h"
 
 #include <QCoreApplication>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -19,20 +17,9 @@ const QString ListSql = QStringLiteral(
     "select e.*, ej.*, ej.Code as EmpCode, ej.JoinDate as EmpJoinDate, e.Name as EmpName, e.Sex as EmpSex, "
     "e.Birthday as EmpBirthday, e.IdCode as EmpIdCode from employee e, empjoin ej where e.Id=ej.EmpId");
 
-QTemporaryDir *g_dir = nullptr;
-TRecordingMessages g_msgs;
-
 void prepareDatabase()
 {
-    if (g_dir)
-        return;
-    g_dir = new QTemporaryDir;
-    SetMessageHandler(&g_msgs);
-    const QString file = g_dir->filePath(QStringLiteral("bench.mdb"));
-    QString err;
-    if (!CreateDatabaseFile(file, &err) || !Session.Connect(DefaultConnectionString(file)))
-        qFatal("cannot create the benchmark database: %s", qPrintable(err + g_msgs.texts().join(u'\n')));
-    InTransaction([] {
+    PrepareBenchDatabase([] {
         for (int i = 1; i <= Rows; ++i) {
             const QString n = QString::number(i);
             Session.Execute(QStringLiteral(

@@ -476,15 +476,21 @@ void TDataSet::setCurrent(int row)
 // ---------------------------------------------------------------------------------------------
 // Open / close / load
 
-void TDataSet::OpenEmpty()
+// Drops every row; the caller brackets it with BeginReset/EndReset and sets the state.
+void TDataSet::clearRows()
 {
-    BeginReset();
     for (auto &c : m_cols)
         c->clear();
     m_seq.clear();
     m_count = 0;
     m_cur = -1;
     m_eof = m_bof = true;
+}
+
+void TDataSet::OpenEmpty()
+{
+    BeginReset();
+    clearRows();
     m_buffer.assign(m_fields.size(), QVariant());
     m_state = TDataSetState::Browse;
     EndReset();
@@ -495,12 +501,7 @@ void TDataSet::Close()
     if (!Active())
         return;
     BeginReset();
-    for (auto &c : m_cols)
-        c->clear();
-    m_seq.clear();
-    m_count = 0;
-    m_cur = -1;
-    m_eof = m_bof = true;
+    clearRows();
     m_modified = false;
     m_state = TDataSetState::Inactive;
     EndReset();
@@ -509,11 +510,7 @@ void TDataSet::Close()
 void TDataSet::LoadRows(QSqlQuery &q, const std::vector<int> &columnOf)
 {
     BeginReset();
-    for (auto &c : m_cols)
-        c->clear();
-    m_seq.clear();
-    m_count = 0;
-    m_cur = -1;
+    clearRows();
     const int nf = FieldCount();
     struct Slot { TColumnStore *store; const TField *field; int column; };
     std::vector<Slot> readers;
@@ -538,9 +535,7 @@ void TDataSet::LoadRows(QSqlQuery &q, const std::vector<int> &columnOf)
             ++n;
         }
     } catch (...) {
-        for (auto &c : m_cols)
-            c->clear();
-        m_seq.clear();
+        clearRows();
         m_state = TDataSetState::Inactive;
         EndReset();
         throw;
@@ -551,7 +546,7 @@ void TDataSet::LoadRows(QSqlQuery &q, const std::vector<int> &columnOf)
     m_modified = false;
     if (m_onCalc)
         for (int r = 0; r < n; ++r)
-            calcRow(r);
+            calcFields(r, false);
     if (!m_sort.isEmpty())
         applySort();
     m_cur = n > 0 ? 0 : -1;
@@ -563,7 +558,9 @@ void TDataSet::LoadRows(QSqlQuery &q, const std::vector<int> &columnOf)
 // ---------------------------------------------------------------------------------------------
 // Calculated fields
 
-void TDataSet::calcRow(int row)
+// Runs OnCalcFields for one stored row (onBuffer false) or for the edit buffer of the
+// current row (onBuffer true). The state is put back even when the handler throws.
+void TDataSet::calcFields(int row, bool onBuffer)
 {
     if (!m_onCalc)
         return;
@@ -571,43 +568,27 @@ void TDataSet::calcRow(int row)
     m_stateBeforeCalc = saved;
     m_state = TDataSetState::CalcFields;
     m_calcRow = row;
-    m_calcOnBuffer = false;
+    m_calcOnBuffer = onBuffer;
+    struct Restore {
+        TDataSet &ds;
+        TDataSetState state;
+        ~Restore()
+        {
+            ds.m_state = state;
+            ds.m_calcRow = -1;
+            ds.m_calcOnBuffer = false;
+        }
+    } restore{*this, saved};
     // A calculated value describes the row as it is now; clear the old ones first.
-    for (size_t k = 0; k < m_fields.size(); ++k)
-        if (m_fields[k]->m_kind == TFieldKind::Calculated)
-            m_cols[k]->set(size_t(row), QVariant());
-    try {
-        m_onCalc(*this);
-    } catch (...) {
-        m_state = saved;
-        m_calcRow = -1;
-        throw;
-    }
-    m_state = saved;
-    m_calcRow = -1;
-}
-
-void TDataSet::calcBuffer()
-{
-    if (!m_onCalc)
-        return;
-    const TDataSetState saved = m_state;
-    m_stateBeforeCalc = saved;
-    m_state = TDataSetState::CalcFields;
-    m_calcRow = m_cur;
-    m_calcOnBuffer = true;
-    for (size_t k = 0; k < m_fields.size(); ++k)
-        if (m_fields[k]->m_kind == TFieldKind::Calculated)
+    for (size_t k = 0; k < m_fields.size(); ++k) {
+        if (m_fields[k]->m_kind != TFieldKind::Calculated)
+            continue;
+        if (onBuffer)
             m_buffer[k] = QVariant();
-    try {
-        m_onCalc(*this);
-    } catch (...) {
-        m_state = saved;
-        m_calcOnBuffer = false;
-        throw;
+        else
+            m_cols[k]->set(size_t(row), QVariant());
     }
-    m_state = saved;
-    m_calcOnBuffer = false;
+    m_onCalc(*this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -719,7 +700,7 @@ void TDataSet::setFieldValue(TField *f, const QVariant &v)
     m_buffer[size_t(f->m_index)] = f->Coerce(v);
     m_modified = true;
     if (f->m_kind == TFieldKind::Data)
-        calcBuffer();
+        calcFields(m_cur, true);
     emitRowChanged(m_cur);
 }
 
@@ -827,7 +808,7 @@ void TDataSet::Append()
     insertRowAt(row);
     m_bof = m_eof = false;
     setCurrent(row);
-    calcBuffer();
+    calcFields(m_cur, true);
     if (m_disable == 0)
         Q_EMIT stateChanged();
 }
@@ -879,7 +860,7 @@ void TDataSet::Post()
             m_cols[k]->set(size_t(m_cur), m_buffer[k]);
     m_state = TDataSetState::Browse;
     m_modified = false;
-    calcRow(m_cur);
+    calcFields(m_cur, false);
     emitRowChanged(m_cur);
     if (m_disable == 0)
         Q_EMIT stateChanged();
@@ -938,12 +919,7 @@ void TDataSet::DeleteAllRows()
     if (m_count == 0)
         return;
     BeginReset();
-    for (auto &c : m_cols)
-        c->clear();
-    m_seq.clear();
-    m_count = 0;
-    m_cur = -1;
-    m_eof = m_bof = true;
+    clearRows();
     EndReset();
 }
 

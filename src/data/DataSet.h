@@ -165,8 +165,8 @@ private:
     QVariant resolveLookup(const TField *f, const QVariant &key) const;
     QVariant storedValue(int row, int fieldIndex) const;
     void checkBrowseMode();
-    void calcRow(int row);
-    void calcBuffer();
+    void calcFields(int row, bool onBuffer);
+    void clearRows();
     void insertRowAt(int row);
     void removeRowAt(int row);
     void applySort();

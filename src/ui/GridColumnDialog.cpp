@@ -1,7 +1,5 @@
 #include "GridColumnDialog.h"
 
-#include <QHeaderView>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -9,24 +7,9 @@ namespace {
 const QString Mark = QStringLiteral("√");
 }
 
-TGridColumnDlg::TGridColumnDlg(const QList<TColumn> &columns, QWidget *parent) : TADlgFrm(parent)
+TGridColumnDlg::TGridColumnDlg(const QList<TColumn> &columns, QWidget *parent)
+    : TGridListDlg(QStringLiteral("列选择"), {QStringLiteral("列名"), QStringLiteral("显示")}, 50, parent)
 {
-    setWindowTitle(QStringLiteral("列选择"));
-    SetPlacement(TPlacement::CentreOnOwner);
-    OkButton()->setText(QStringLiteral("确定(&Y)"));
-    CancelButton()->setText(QStringLiteral("取消(&Q)"));
-    HelpButton()->hide();
-
-    m_list = new QTreeWidget;
-    m_list->setColumnCount(2);
-    m_list->setHeaderLabels({QStringLiteral("列名"), QStringLiteral("显示")});
-    m_list->setRootIsDecorated(false);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->header()->setStretchLastSection(false);
-    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_list->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    m_list->header()->resizeSection(1, 50);
     for (const TColumn &c : columns) {
         auto *item = new QTreeWidgetItem(m_list, {c.caption, c.visible ? Mark : QString()});
         item->setTextAlignment(1, Qt::AlignCenter);

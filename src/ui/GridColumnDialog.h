@@ -3,14 +3,12 @@
 // shown. A click on a row toggles the mark; "确定(&Y)" hands the marks back by row position.
 // Rows keep the grid's column order (they cannot be dragged), so a mark always belongs to the
 // column in the same place. The layout is saved only by "保存表格样式".
-#include "ui/aFrm.h"
+#include "ui/GridListDialog.h"
 
 #include <QList>
 #include <QString>
 
-class QTreeWidget;
-
-class TGridColumnDlg : public TADlgFrm {
+class TGridColumnDlg : public TGridListDlg {
     Q_OBJECT
 public:
     struct TColumn { QString caption; bool visible = true; };
@@ -21,9 +19,5 @@ public:
     static bool Execute(const QList<TColumn> &columns, QList<bool> *visible, QWidget *parent = nullptr);
 
     QList<bool> Marks() const;
-    QTreeWidget *List() const { return m_list; }
     void ToggleRow(int row);
-
-private:
-    QTreeWidget *m_list;
 };

@@ -1,7 +1,6 @@
 #include "GridSortDialog.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -14,26 +13,10 @@ constexpr int DirectionRole = Qt::UserRole + 1;
 }
 
 TGridSortDlg::TGridSortDlg(const QList<TField> &fields, const QString &sortText, QWidget *parent)
-    : TADlgFrm(parent)
+    : TGridListDlg(QStringLiteral("排序"), {QStringLiteral("字段"), QStringLiteral("排序方式")}, 80, parent)
 {
-    setWindowTitle(QStringLiteral("排序"));
-    SetPlacement(TPlacement::CentreOnOwner);
-    OkButton()->setText(QStringLiteral("确定(&Y)"));
-    CancelButton()->setText(QStringLiteral("取消(&Q)"));
-    HelpButton()->hide();
-
-    m_list = new QTreeWidget;
-    m_list->setColumnCount(2);
-    m_list->setHeaderLabels({QStringLiteral("字段"), QStringLiteral("排序方式")});
-    m_list->setRootIsDecorated(false);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setDragDropMode(QAbstractItemView::InternalMove);
     m_list->setToolTip(QStringLiteral("双击可改变当前值"));
-    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_list->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    m_list->header()->setStretchLastSection(false);
-    m_list->header()->resizeSection(1, 80);
 
     for (const TField &f : fields) {
         auto *item = new QTreeWidgetItem(m_list, {f.label.isEmpty() ? f.name : f.label, QString()});

@@ -3,7 +3,7 @@
 // ("升序", "降序" or none), in priority order. Double-clicking a row cycles its direction; the
 // move buttons (or dragging) change the priority. "确定(&Y)" gives the record set's new sort
 // text, "Name ASC,Code DESC".
-#include "ui/aFrm.h"
+#include "ui/GridListDialog.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +18,7 @@ struct TSortEntry {
     bool operator==(const TSortEntry &) const = default;
 };
 
-class TGridSortDlg : public TADlgFrm {
+class TGridSortDlg : public TGridListDlg {
     Q_OBJECT
 public:
     struct TField { QString name; QString label; };
@@ -38,7 +38,6 @@ public:
     // "Name ASC,Code DESC".
     static QString ComposeSort(const QList<TSortEntry> &entries);
 
-    QTreeWidget *List() const { return m_list; }
     QPushButton *UpButton() const { return m_up; }
     QPushButton *DownButton() const { return m_down; }
     // None -> 升序 -> 降序 -> None.
@@ -50,6 +49,5 @@ private:
     static void setDirection(QTreeWidgetItem *item, TDirection d);
     static TDirection direction(const QTreeWidgetItem *item);
 
-    QTreeWidget *m_list;
     QPushButton *m_up, *m_down;
 };

@@ -166,19 +166,26 @@ static QPushButton *rowButton(QHBoxLayout *row, const QString &text)
     return b;
 }
 
+// The body above a right-aligned button row; returns the row for the caller's buttons.
+static QHBoxLayout *buildDialogFrame(QDialog *w, QWidget **body)
+{
+    w->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *outer = new QVBoxLayout(w);
+    *body = new QWidget(w);
+    outer->addWidget(*body, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    return buttons;
+}
+
 TADlgFrm::TADlgFrm(QWidget *parent) : TaFrm(parent)
 {
     SetPlacement(TPlacement::CentreOnOwner);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto *outer = new QVBoxLayout(this);
-    m_body = new QWidget(this);
-    outer->addWidget(m_body, 1);
-    m_buttons = new QHBoxLayout;
-    m_buttons->addStretch(1);
+    m_buttons = buildDialogFrame(this, &m_body);
     m_ok = rowButton(m_buttons, QStringLiteral("确定(&O)"));
     m_cancel = rowButton(m_buttons, QStringLiteral("取消"));
     m_help = rowButton(m_buttons, QStringLiteral("帮助"));
-    outer->addLayout(m_buttons);
     connect(m_ok, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_help, &QPushButton::clicked, this, [this] { ShowHelp(); });
@@ -189,15 +196,9 @@ void TADlgFrm::OkClick() { accept(); }
 TAInfoDlgFrm::TAInfoDlgFrm(QWidget *parent) : TaFrm(parent)
 {
     SetPlacement(TPlacement::CentreOnMainWindow);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto *outer = new QVBoxLayout(this);
-    m_body = new QWidget(this);
-    outer->addWidget(m_body, 1);
-    m_buttons = new QHBoxLayout;
-    m_buttons->addStretch(1);
+    m_buttons = buildDialogFrame(this, &m_body);
     m_close = rowButton(m_buttons, QStringLiteral("关闭"));
     m_help = rowButton(m_buttons, QStringLiteral("帮助"));
-    outer->addLayout(m_buttons);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_help, &QPushButton::clicked, this, [this] { ShowHelp(); });
 }

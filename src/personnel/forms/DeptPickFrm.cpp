@@ -304,26 +304,29 @@ void TDeptPickFrm::openEdit(TPending op, const RDepartment &rec)
     edtName1->setFocus();
 }
 
+// Places rec under the department of the node; no node means the top level.
+static void setFather(RDepartment &rec, const QTreeWidgetItem *father)
+{
+    const RDepartment f = DeptOfNode(father);
+    rec.FatherCode = f.Code;
+    rec.FatherPath = f.Path;
+}
+
 void TDeptPickFrm::AddSubClick()
 {
     QTreeWidgetItem *node = selected();
     if (!node)
         return;
-    const RDepartment sel = DeptOfNode(node);
     RDepartment rec;
-    rec.FatherCode = sel.Code;
-    rec.FatherPath = sel.Path;
+    setFather(rec, node);
     openEdit(TPending::Append, rec);
 }
 
 void TDeptPickFrm::AddClick()
 {
     RDepartment rec;
-    if (QTreeWidgetItem *node = selected(); node && node->parent()) {
-        const RDepartment father = DeptOfNode(node->parent());
-        rec.FatherCode = father.Code;
-        rec.FatherPath = father.Path;
-    }
+    if (QTreeWidgetItem *node = selected())
+        setFather(rec, node->parent());
     openEdit(TPending::Append, rec);
 }
 
@@ -334,9 +337,7 @@ void TDeptPickFrm::EditClick()
     if (!node)
         return;
     RDepartment rec = DeptOfNode(node);
-    const RDepartment father = DeptOfNode(node->parent());
-    rec.FatherCode = father.Code;
-    rec.FatherPath = father.Path;
+    setFather(rec, node->parent());
     openEdit(TPending::Update, rec);
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// The SQLite database a benchmark program works on: made once per program in a temporary
+// folder, connected as Session and filled in one transaction. Messages are recorded, so a
+// failure to create it can say why instead of waiting on a dialog.
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/hxLib.h"
+
+#include <QTemporaryDir>
+
+// Creates the database and runs fill() on the first call; later calls do nothing.
+template <class Fill>
+void PrepareBenchDatabase(Fill &&fill)
+{
+    static QTemporaryDir *dir = nullptr;
+    static TRecordingMessages msgs;
+    if (dir)
+        return;
+    dir = new QTemporaryDir;
+    SetMessageHandler(&msgs);
+    const QString file = dir->filePath(QStringLiteral("bench.mdb"));
+    QString err;
+    if (!CreateDatabaseFile(file, &err) || !Session.Connect(DefaultConnectionString(file)))
+        qFatal("cannot create the benchmark database: %s", qPrintable(err + msgs.texts().join(u'\n')));
+    InTransaction(std::forward<Fill>(fill));
+}
