@@ -206,7 +206,11 @@ insert into options (Key, Label, List) values (11, '奖惩类别', '嘉奖
 通报批评
 罚款
 开除');
-insert into options (Key, Label, List) values (12, null, '');
+insert into options (Key, Label, List) values (12, '合同类别', '固定期限劳动合同
+无固定期限劳动合同
+以完成一定工作任务为期限的劳动合同
+劳务合同
+实习协议');
 insert into options (Key, Label, List) values (13, '离职类型', '辞职
 辞退
 合同到期
@@ -215,7 +219,13 @@ insert into options (Key, Label, List) values (13, '离职类型', '辞职
 开除
 调出
 其他');
-insert into options (Key, Label, List) values (14, null, '');
+insert into options (Key, Label, List) values (14, '证照类别', '身份证
+毕业证
+学位证
+职称证书
+职业资格证书
+驾驶证
+健康证');
 insert into options (Key, Label, List) values (15, '休假类型', '年假
 事假
 病假
@@ -226,15 +236,47 @@ insert into options (Key, Label, List) values (15, '休假类型', '年假
 探亲假
 工伤假
 调休');
-insert into options (Key, Label, List) values (16, null, '');
-insert into options (Key, Label, List) values (17, null, '');
-insert into options (Key, Label, List) values (18, null, '');
-insert into options (Key, Label, List) values (19, null, '');
-insert into options (Key, Label, List) values (20, null, '');
-insert into options (Key, Label, List) values (21, null, '');
-insert into options (Key, Label, List) values (22, null, '');
-insert into options (Key, Label, List) values (23, null, '');
-insert into options (Key, Label, List) values (24, null, '');
+insert into options (Key, Label, List) values (16, '家庭关系', '父亲
+母亲
+配偶
+儿子
+女儿
+兄弟
+姐妹');
+insert into options (Key, Label, List) values (17, '培训类别', '岗前培训
+在岗培训
+技能培训
+管理培训
+安全培训
+外派培训');
+insert into options (Key, Label, List) values (18, '性别', '男
+女');
+insert into options (Key, Label, List) values (19, '血型', 'A型
+B型
+AB型
+O型');
+insert into options (Key, Label, List) values (20, '健康状况', '健康
+良好
+一般
+较差');
+insert into options (Key, Label, List) values (21, '户口性质', '城镇户口
+农村户口');
+insert into options (Key, Label, List) values (22, '外语语种', '英语
+日语
+德语
+法语
+俄语
+韩语');
+insert into options (Key, Label, List) values (23, '外语水平', '大学英语四级
+大学英语六级
+专业八级
+熟练
+一般');
+insert into options (Key, Label, List) values (24, '计算机水平', '全国计算机等级一级
+全国计算机等级二级
+全国计算机等级三级
+熟练
+一般');
 insert into options (Key, Label, List) values (25, '岗次', '一岗
 二岗
 三岗
