@@ -24,3 +24,17 @@ void PrepareBenchDatabase(Fill &&fill)
         qFatal("cannot create the benchmark database: %s", qPrintable(err + msgs.texts().join(u'\n')));
     InTransaction(std::forward<Fill>(fill));
 }
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+// main() of a benchmark program that needs Qt's application object (paths, plugins).
+#define ORGBOOK_BENCH_MAIN()                                                                  \
+    int main(int argc, char **argv)                                                           \
+    {                                                                                         \
+        QCoreApplication app(argc, argv);                                                     \
+        benchmark::Initialize(&argc, argv);                                                   \
+        benchmark::RunSpecifiedBenchmarks();                                                  \
+        benchmark::Shutdown();                                                                \
+        return 0;                                                                             \
+    }

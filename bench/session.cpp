@@ -1,6 +1,7 @@
 // The session's statement path: a parameterised single-row write as saves run it (a salary
 // sheet of 10,000 rows writes one such row each), and a keyed read. SQLite always; PostgreSQL
 // too when ORGBOOK_TEST_PG names a server (scripts/with-postgres.sh).
+#include "BenchDatabase.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/hxLib.h"
@@ -94,11 +95,4 @@ BENCHMARK(BM_ReadByKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ORGBOOK_BENCH_MAIN()

@@ -59,6 +59,23 @@ static QString quotedName(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+// End (one past the closing quote) of the quoted text that starts at i; a doubled quote
+// stays inside. Unclosed text runs to the end.
+static int QuotedRunEnd(const QString &sql, int i)
+{
+    const QChar q = sql.at(i);
+    const int n = sql.size();
+    int j = i + 1;
+    while (j < n) {
+        if (sql.at(j) == q) {
+            if (j + 1 < n && sql.at(j + 1) == q) { j += 2; continue; }
+            return j + 1;
+        }
+        ++j;
+    }
+    return n;
+}
+
 QString TranslateTopAndBrackets(const QString &sql)
 {
     static const QRegularExpression topRe(QStringLiteral("\\G\\s*(?:distinct\\s+)?top\\s+(\\d+)\\s+"),
@@ -72,16 +89,9 @@ QString TranslateTopAndBrackets(const QString &sql)
     while (i < n) {
         const QChar c = sql.at(i);
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < n) {
-                if (sql.at(j) == c) {
-                    if (j + 1 < n && sql.at(j + 1) == c) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            out += sql.mid(i, j - i + 1);
-            i = j + 1;
+            const int end = QuotedRunEnd(sql, i);
+            out += sql.mid(i, end - i);
+            i = end;
             continue;
         }
         if (c == QLatin1Char('[')) {
@@ -273,11 +283,9 @@ QString renameLeftCalls(const QString &sql)
     while (i < n) {
         const QChar c = sql.at(i);
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < n && sql.at(j) != c)
-                ++j;
-            out += sql.mid(i, j - i + 1);   // a doubled quote simply starts the next run
-            i = j + 1;
+            const int end = QuotedRunEnd(sql, i);
+            out += sql.mid(i, end - i);
+            i = end;
             continue;
         }
         int next = i;

@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 
 TDepartmentSet &DeptSet = *new TDepartmentSet;
@@ -41,9 +42,7 @@ void TDepartmentSet::Reload()
     QVector<RDepartment> rows;
     QHash<QString, int> index;
     QSqlQuery q = Session.Select(QStringLiteral(
-        "select Code, Name, Manager, Tel, Fax, Address, [Note], "
-        "(select count(code) from department where code<=substr(a.code,1,length(a.code)-2)) as FatherIdx "
-        "from department a order by a.code"));
+        "select Code, Name, Manager, Tel, Fax, Address, [Note] from department a order by a.code"));
     while (q.next()) {
         RDepartment d;
         d.Code = VarToStr(q.value(0));
@@ -53,9 +52,21 @@ void TDepartmentSet::Reload()
         d.Fax = VarToStr(q.value(4));
         d.Address = VarToStr(q.value(5));
         d.Note = VarToStr(q.value(6));
-        d.FatherIdx = VarToInt(q.value(7));
-        index.insert(d.Code, rows.size());
         rows.append(d);
+    }
+    // Code order decides the tree: a node's FatherIdx counts the codes up to and including its
+    // parent's code (0 at the top level). Counted here over the sorted codes instead of with a
+    // subquery per row.
+    std::sort(rows.begin(), rows.end(), [](const RDepartment &a, const RDepartment &b) { return a.Code < b.Code; });
+    QStringList codes;
+    codes.reserve(rows.size());
+    for (const RDepartment &d : std::as_const(rows))
+        codes << d.Code;
+    for (int i = 0; i < rows.size(); ++i) {
+        RDepartment &d = rows[i];
+        const QString parent = d.Code.left(qMax(0, d.Code.size() - 2));
+        d.FatherIdx = int(std::upper_bound(codes.cbegin(), codes.cend(), parent) - codes.cbegin());
+        index.insert(d.Code, i);
     }
     m_rows = std::move(rows);
     m_index = std::move(index);
