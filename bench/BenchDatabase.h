@@ -2,8 +2,8 @@
 // The SQLite database a benchmark program works on: made once per program in a temporary
 // folder, connected as Session and filled in one transaction. Messages are recorded, so a
 // failure to create it can say why instead of waiting on a dialog.
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "data/engine/Database.h"
+#include "data/engine/Schema.h"
 #include "data/hxLib.h"
 
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Grid export of 10,000 rows x 60 columns to .xlsx and to .html: the writers over a plain
 // table model, and the whole path from a grid over a record set (field texts of names, numbers
 // and dates). Also a grid over 100,000 rows: binding, and scrolling page by page to the end.
-#include "data/ClientDataSet.h"
+#include "data/records/ClientDataSet.h"
 #include "system/GridExport.h"
-#include "ui/GridView.h"
-#include "ui/hxDBGrids.h"
+#include "ui/grid/GridView.h"
+#include "ui/grid/hxDBGrids.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

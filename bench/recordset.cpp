@@ -2,8 +2,8 @@
 // and 70 columns on SQLite. Reported as rows per second; the list windows open such sets on
 // every search and refresh, and later grids hold 100,000 rows.
 #include "BenchDatabase.h"
-#include "data/QuerySet.h"
-#include "data/RecordSetModel.h"
+#include "data/records/QuerySet.h"
+#include "data/records/RecordSetModel.h"
 
 #include <QCoreApplication>
 #include <QSqlField>

@@ -2,8 +2,8 @@
 // sheet of 10,000 rows writes one such row each), and a keyed read. SQLite always; PostgreSQL
 // too when ORGBOOK_TEST_PG names a server (scripts/with-postgres.sh).
 #include "BenchDatabase.h"
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "data/engine/Database.h"
+#include "data/engine/Schema.h"
 #include "data/hxLib.h"
 
 #include <QCoreApplication>

@@ -10,6 +10,7 @@ PKGS=(
   libfreexl-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-client
+  libzint-dev qt6-svg-dev
   fonts-wqy-zenhei xvfb xauth poppler-utils tzdata
 )
 missing=()

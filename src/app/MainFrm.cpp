@@ -13,8 +13,8 @@
 #include "system/forms/CompanyInfoFrm.h"
 #include "system/forms/NoticeForwarder.h"
 #include "system/forms/OptionEditorFrm.h"
-#include "ui/MdiHost.h"
-#include "ui/aFrm.h"
+#include "ui/windows/MdiHost.h"
+#include "ui/windows/aFrm.h"
 
 #include <QAction>
 #include <QCloseEvent>

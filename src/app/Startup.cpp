@@ -6,8 +6,8 @@
 #include "SplashFrm.h"
 
 #include "data/ActionGuard.h"
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "data/engine/Database.h"
+#include "data/engine/Schema.h"
 #include "data/hxLib.h"
 #include "config/DBConfig.h"
 #include "config/forms/DBConfigFrm.h"

@@ -6,7 +6,7 @@
 
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
-#include "ui/hxImgBtn.h"
+#include "ui/controls/hxImgBtn.h"
 
 #include <QDir>
 #include <QFile>

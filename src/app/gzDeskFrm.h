@@ -3,7 +3,7 @@
 // of picture buttons (personnel and payroll), a banner, a page title, an exit button, a hint
 // line that explains the button under the pointer, and the reminder strip along the bottom.
 // On screens at most 800 pixels wide only the page buttons and pages are shown.
-#include "ui/aFrm.h"
+#include "ui/windows/aFrm.h"
 
 #include <QMap>
 

@@ -1,6 +1,6 @@
 #include "app/AppTexts.h"
 #include "app/Startup.h"
-#include "ui/GuiMessages.h"
+#include "ui/windows/GuiMessages.h"
 
 #include <QApplication>
 

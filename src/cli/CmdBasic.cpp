@@ -1,8 +1,8 @@
 // init and query: creating a database and reading it.
 #include "CliCommand.h"
 
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "data/engine/Database.h"
+#include "data/engine/Schema.h"
 #include "data/hxLib.h"
 
 #include <QRegularExpression>

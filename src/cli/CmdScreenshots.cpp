@@ -5,12 +5,12 @@
 
 #include "app/AppTexts.h"
 #include "config/IniFile.h"
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "data/engine/Database.h"
+#include "data/engine/Schema.h"
 #include "data/hxLib.h"
 #include "session/Operator.h"
 #include "system/hxProj.h"
-#include "ui/MdiHost.h"
+#include "ui/windows/MdiHost.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "CliCommand.h"
 
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "data/engine/Database.h"
+#include "data/engine/Schema.h"
 #include "data/hxLib.h"
 
 #include <QApplication>

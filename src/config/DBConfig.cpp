@@ -2,8 +2,8 @@
 
 #include "DipClient.h"
 #include "IniFile.h"
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "data/engine/Database.h"
+#include "data/engine/Schema.h"
 #include "data/hxLib.h"
 
 #include <QStringList>

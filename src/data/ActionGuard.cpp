@@ -1,6 +1,6 @@
 #include "ActionGuard.h"
 
-#include "Database.h"
+#include "data/engine/Database.h"
 #include "hxLib.h"
 
 bool RunGuarded(const std::function<void()> &action)

@@ -1,7 +1,7 @@
 #include "Department.h"
 
-#include "data/Database.h"
-#include "data/SqlDialect.h"
+#include "data/engine/Database.h"
+#include "data/engine/SqlDialect.h"
 #include "data/hxLib.h"
 
 #include <QSqlQuery>

@@ -4,7 +4,7 @@
 // department with everything below it is selected by `like code%`. The path of a department is
 // the concatenation of the names of its code's prefixes. One in-memory set of all departments
 // (`DeptSet`) serves the whole program; names and paths of codes are looked up in it.
-#include "data/ClientDataSet.h"
+#include "data/records/ClientDataSet.h"
 
 #include <QHash>
 #include <QMetaType>

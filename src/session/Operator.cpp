@@ -2,7 +2,7 @@
 
 #include "PasswordHash.h"
 #include "data/ActionGuard.h"
-#include "data/Database.h"
+#include "data/engine/Database.h"
 #include "data/hxLib.h"
 
 #include <QHash>

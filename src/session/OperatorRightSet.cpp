@@ -1,6 +1,6 @@
 #include "OperatorRightSet.h"
 
-#include "data/Database.h"
+#include "data/engine/Database.h"
 #include "data/hxLib.h"
 
 #include <QHash>

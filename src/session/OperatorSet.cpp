@@ -1,7 +1,7 @@
 #include "OperatorSet.h"
 
 #include "PasswordHash.h"
-#include "data/Database.h"
+#include "data/engine/Database.h"
 #include "data/hxLib.h"
 
 #include <QSqlRecord>

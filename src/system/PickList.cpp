@@ -1,8 +1,8 @@
 #include "PickList.h"
 
-#include "data/Database.h"
-#include "data/QuerySet.h"
-#include "data/SqlDialect.h"
+#include "data/engine/Database.h"
+#include "data/records/QuerySet.h"
+#include "data/engine/SqlDialect.h"
 #include "data/hxLib.h"
 
 #include <QSqlQuery>

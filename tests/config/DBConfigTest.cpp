@@ -1,7 +1,7 @@
 #include "config/DBConfig.h"
 #include "config/DipClient.h"
 #include "config/IniFile.h"
-#include "data/Schema.h"
+#include "data/engine/Schema.h"
 #include "support/TestEngine.h"
 
 #include <QFile>

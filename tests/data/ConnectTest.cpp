@@ -1,7 +1,7 @@
 // Connecting: failures, databases that are not ours, versions, and the default database file.
 #include "support/TestEngine.h"
 
-#include "data/Schema.h"
+#include "data/engine/Schema.h"
 
 #include <QDir>
 #include <QFile>

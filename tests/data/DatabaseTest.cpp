@@ -2,7 +2,7 @@
 // functions and dialect texts running against real data.
 #include "support/TestEngine.h"
 
-#include "data/SqlDialect.h"
+#include "data/engine/SqlDialect.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #pragma once
 // A module table set and filter record as every module declares them, over `contracts`;
 // the record-set tests run the standard operations on it.
-#include "data/CustomWhere.h"
-#include "data/ModuleSet.h"
+#include "data/records/CustomWhere.h"
+#include "data/records/ModuleSet.h"
 
 struct RTestContract {
     int ContractId = 0;

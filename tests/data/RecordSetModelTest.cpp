@@ -1,6 +1,6 @@
 // The table model over a record set: columns, labels, rows, the current row both ways.
-#include "data/ClientDataSet.h"
-#include "data/RecordSetModel.h"
+#include "data/records/ClientDataSet.h"
+#include "data/records/RecordSetModel.h"
 
 #include <QItemSelectionModel>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "support/TestEngine.h"
 
 #include "data/ActionGuard.h"
-#include "data/RecordSet.h"
+#include "data/records/RecordSet.h"
 
 namespace {
 

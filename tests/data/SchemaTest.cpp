@@ -2,7 +2,7 @@
 // fixture empties the PostgreSQL database before each case, so connecting created all of it.)
 #include "support/TestEngine.h"
 
-#include "data/Schema.h"
+#include "data/engine/Schema.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The translation step and the per-engine texts, without a database.
-#include "data/Database.h"
-#include "data/SqlDialect.h"
+#include "data/engine/Database.h"
+#include "data/engine/SqlDialect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The department set: code allocation, paths, tree building and guarded deletes.
-#include "data/RecordSet.h"
+#include "data/records/RecordSet.h"
 #include "personnel/Department.h"
 #include "support/TestEngine.h"
 

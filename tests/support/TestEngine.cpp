@@ -1,6 +1,6 @@
 #include "TestEngine.h"
 
-#include "data/Schema.h"
+#include "data/engine/Schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 //
 // PostgreSQL comes from ORGBOOK_TEST_PG (a connection string; scripts/test.sh starts a server
 // and sets it). Without it the PostgreSQL cases fail, unless ORGBOOK_TEST_SKIP_PG=1.
-#include "data/Database.h"
+#include "data/engine/Database.h"
 #include "data/hxLib.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 // Base windows, the MDI child mechanism and the message-box layout.
-#include "ui/GuiMessages.h"
-#include "ui/HelpFrm.h"
-#include "ui/MdiHost.h"
-#include "ui/aFrm.h"
+#include "ui/windows/GuiMessages.h"
+#include "ui/windows/HelpFrm.h"
+#include "ui/windows/MdiHost.h"
+#include "ui/windows/aFrm.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -1,12 +1,12 @@
 // Controls bound to the current row: pending values reach the row on flush, the controls follow
 // the row, and a bad value stops the action instead of escaping.
-#include "ui/DataBinding.h"
-#include "ui/hxDateTimePicker.h"
+#include "ui/controls/DataBinding.h"
+#include "ui/controls/hxDateTimePicker.h"
 
 #include "data/ActionGuard.h"
-#include "data/CustomWhere.h"
+#include "data/records/CustomWhere.h"
 #include "data/hxLib.h"
-#include "data/RecordSetModel.h"
+#include "data/records/RecordSetModel.h"
 
 #include <QItemSelectionModel>
 

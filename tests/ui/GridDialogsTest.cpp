@@ -1,9 +1,9 @@
 // The grid's sort and column dialogs, the footer's sum format and the editing keyboard of the
 // grid view, driven with mouse and key events.
-#include "ui/GridColumnDialog.h"
-#include "ui/GridFooter.h"
-#include "ui/GridSortDialog.h"
-#include "ui/GridView.h"
+#include "ui/grid/GridColumnDialog.h"
+#include "ui/grid/GridFooter.h"
+#include "ui/grid/GridSortDialog.h"
+#include "ui/grid/GridView.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,17 +1,17 @@
 // The data grid over a record set: columns and layouts (also stored in syscols), the menu
 // entries with their rights and messages, sorting, footer sums, exports read back from the
 // written files, events and the editing grid.
-#include "ui/GridColumnDialog.h"
-#include "ui/GridExporter.h"
-#include "ui/GridFooter.h"
-#include "ui/GridRowHeader.h"
-#include "ui/GridSortDialog.h"
-#include "ui/GridTitleHeader.h"
-#include "ui/GridView.h"
-#include "ui/hxDBGrids.h"
+#include "ui/grid/GridColumnDialog.h"
+#include "ui/grid/GridExporter.h"
+#include "ui/grid/GridFooter.h"
+#include "ui/grid/GridRowHeader.h"
+#include "ui/grid/GridSortDialog.h"
+#include "ui/grid/GridTitleHeader.h"
+#include "ui/grid/GridView.h"
+#include "ui/grid/hxDBGrids.h"
 
-#include "data/ClientDataSet.h"
-#include "data/RecordSetModel.h"
+#include "data/records/ClientDataSet.h"
+#include "data/records/RecordSetModel.h"
 #include "session/Operator.h"
 #include "support/TestEngine.h"
 #include "system/ExportXlsxRead.h"

@@ -3,13 +3,13 @@
 #include "app/MainFrm.h"
 #include "app/gzDeskFrm.h"
 
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "data/engine/Database.h"
+#include "data/engine/Schema.h"
 #include "data/hxLib.h"
 #include "support/TestEngine.h"
 #include "session/Operator.h"
-#include "ui/MdiHost.h"
-#include "ui/hxImgBtn.h"
+#include "ui/windows/MdiHost.h"
+#include "ui/controls/hxImgBtn.h"
 
 #include <QEnterEvent>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "system/forms/OptionEditorFrm.h"
 #include "system/forms/TestOptionFra.h"
 #include "system/hxProj.h"
-#include "ui/MdiHost.h"
+#include "ui/windows/MdiHost.h"
 
 #include <QApplication>
 #include <QLineEdit>

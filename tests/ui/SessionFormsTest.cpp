@@ -12,8 +12,8 @@
 #include "session/forms/OperatorsFrm.h"
 #include "session/forms/PasswordChangerFrm.h"
 #include "support/TestEngine.h"
-#include "ui/hxComboBox.h"
-#include "ui/hxEdit.h"
+#include "ui/controls/hxComboBox.h"
+#include "ui/controls/hxEdit.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "app/Startup.h"
 #include "app/gzDeskFrm.h"
 
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "data/engine/Database.h"
+#include "data/engine/Schema.h"
 #include "data/hxLib.h"
 #include "session/Operator.h"
 

@@ -1,5 +1,5 @@
 // The own controls: key rules, typed views, focus colours and Enter, null dates, picture frames.
-#include "ui/hxCtrls.h"
+#include "ui/controls/hxCtrls.h"
 
 #include <QApplication>
 #include <QCheckBox>

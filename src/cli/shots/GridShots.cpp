@@ -1,13 +1,13 @@
 // Screenshots of the data grids (both roles, the editing grid) and their dialogs.
 #include "cli/Screenshots.h"
 
-#include "data/ClientDataSet.h"
-#include "data/RecordSetModel.h"
-#include "ui/GridColumnDialog.h"
-#include "ui/GridSortDialog.h"
-#include "ui/GridTitleHeader.h"
-#include "ui/GridView.h"
-#include "ui/hxDBGrids.h"
+#include "data/records/ClientDataSet.h"
+#include "data/records/RecordSetModel.h"
+#include "ui/grid/GridColumnDialog.h"
+#include "ui/grid/GridSortDialog.h"
+#include "ui/grid/GridTitleHeader.h"
+#include "ui/grid/GridView.h"
+#include "ui/grid/hxDBGrids.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 
 #include "app/MainFrm.h"
 #include "app/gzDeskFrm.h"
-#include "ui/hxCtrls.h"
+#include "ui/controls/hxCtrls.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 // advanced-rights window.
 #include "cli/Screenshots.h"
 
-#include "data/Database.h"
+#include "data/engine/Database.h"
 #include "data/hxLib.h"
 #include "personnel/forms/DeptPickFrm.h"
 #include "session/forms/UserRightsFrm.h"

@@ -2,14 +2,14 @@
 #include "cli/Screenshots.h"
 
 #include "config/forms/DBConfigFrm.h"
-#include "data/Database.h"
+#include "data/engine/Database.h"
 #include "session/OperatorSet.h"
 #include "session/forms/LoginFrm.h"
 #include "session/forms/OperatorEditorFrm.h"
 #include "session/forms/OperatorsFrm.h"
 #include "session/forms/PasswordChangerFrm.h"
-#include "ui/hxComboBox.h"
-#include "ui/hxEdit.h"
+#include "ui/controls/hxComboBox.h"
+#include "ui/controls/hxEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

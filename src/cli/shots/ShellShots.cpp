@@ -1,8 +1,8 @@
 // Screenshots of the base windows and the message box.
 #include "cli/Screenshots.h"
 
-#include "ui/GuiMessages.h"
-#include "ui/aFrm.h"
+#include "ui/windows/GuiMessages.h"
+#include "ui/windows/aFrm.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -3,8 +3,8 @@
 #include "config/DBConfig.h"
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
-#include "ui/hxComboBox.h"
-#include "ui/hxEdit.h"
+#include "ui/controls/hxComboBox.h"
+#include "ui/controls/hxEdit.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

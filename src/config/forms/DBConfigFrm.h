@@ -3,7 +3,7 @@
 // settings of TDBConfiger and stores them on "确定(&Y)"; start-up then asks ConnectionString()
 // again. Each provider's entry also says which engine it opens here, so nobody expects a
 // different database product behind the historic provider names.
-#include "ui/aFrm.h"
+#include "ui/windows/aFrm.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "DeptPickFrm.h"
 
 #include "data/ActionGuard.h"
-#include "data/Database.h"
+#include "data/engine/Database.h"
 #include "data/hxLib.h"
 #include "session/Operator.h"
-#include "ui/hxComboBox.h"
-#include "ui/hxEdit.h"
+#include "ui/controls/hxComboBox.h"
+#include "ui/controls/hxEdit.h"
 
 #include <QAction>
 #include <QApplication>

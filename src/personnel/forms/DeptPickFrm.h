@@ -2,7 +2,7 @@
 // The department dialog ("部门机构"): maintains the department tree (add, modify, delete) and,
 // given a pick handler, serves as the department picker with "选定" and "不选".
 #include "personnel/Department.h"
-#include "ui/aFrm.h"
+#include "ui/windows/aFrm.h"
 
 #include <functional>
 

@@ -5,8 +5,8 @@
 #include "data/hxLib.h"
 #include "session/Operator.h"
 #include "session/OperatorSet.h"
-#include "ui/hxComboBox.h"
-#include "ui/hxEdit.h"
+#include "ui/controls/hxComboBox.h"
+#include "ui/controls/hxEdit.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The login dialog: start-up runs it once the main window exists, the main window's "重新登陆"
 // runs it again. A confirmed login replaces CurrentOperator and remembers the login name in
 // cfg.ini [Login] "LastLoginId"; a wrong name or password keeps the dialog open on the password.
-#include "ui/aFrm.h"
+#include "ui/windows/aFrm.h"
 
 class QLabel;
 class ThxComboBox;

@@ -2,8 +2,8 @@
 
 #include "data/hxLib.h"
 #include "session/OperatorSet.h"
-#include "ui/hxComboBox.h"
-#include "ui/hxEdit.h"
+#include "ui/controls/hxComboBox.h"
+#include "ui/controls/hxEdit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

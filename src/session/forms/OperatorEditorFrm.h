@@ -3,7 +3,7 @@
 // never shown: when an existing operator is edited the password fields start empty, and left
 // empty they keep the stored password.
 #include "session/Operator.h"
-#include "ui/aFrm.h"
+#include "ui/windows/aFrm.h"
 
 #include <optional>
 

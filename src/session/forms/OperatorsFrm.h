@@ -1,7 +1,7 @@
 #pragma once
 // "操作员及权限": the operators (all but "sa") as icons, with their properties, adding and
 // deleting. Needs right 100001.
-#include "ui/aFrm.h"
+#include "ui/windows/aFrm.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "PasswordChangerFrm.h"
 
-#include "data/Database.h"
+#include "data/engine/Database.h"
 #include "data/hxLib.h"
 #include "session/Operator.h"
-#include "ui/hxEdit.h"
+#include "ui/controls/hxEdit.h"
 
 #include <QFormLayout>
 

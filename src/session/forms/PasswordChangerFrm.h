@@ -1,7 +1,7 @@
 #pragma once
 // "更改密码": the current operator changes the own password. The dialog checks that both new
 // passwords agree; the loop around it checks the current password and stores the new one.
-#include "ui/aFrm.h"
+#include "ui/windows/aFrm.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // The advanced-rights window ("高级权限"): per operator (without "sa"), whether it sees the
 // employees of all departments or only of the listed ones.
 #include "session/OperatorRightSet.h"
-#include "ui/aFrm.h"
+#include "ui/windows/aFrm.h"
 
 class QLabel;
 class QListWidget;

@@ -1,12 +1,12 @@
 #include "CompanyInfoFrm.h"
 
 #include "data/ActionGuard.h"
-#include "data/Database.h"
+#include "data/engine/Database.h"
 #include "data/hxLib.h"
 #include "session/Operator.h"
 #include "system/hxProj.h"
-#include "ui/hxComboBox.h"
-#include "ui/hxEdit.h"
+#include "ui/controls/hxComboBox.h"
+#include "ui/controls/hxEdit.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The company information dialog ("公司信息"). Editable from the main menu (right 10000) and
 // at start-up; read-only from the about box.
-#include "ui/aFrm.h"
+#include "ui/windows/aFrm.h"
 
 class QLineEdit;
 class QPlainTextEdit;

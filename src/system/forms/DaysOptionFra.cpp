@@ -1,6 +1,6 @@
 #include "DaysOptionFra.h"
 
-#include "data/Database.h"
+#include "data/engine/Database.h"
 #include "system/hxProj.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // A page with one spin box of reminder days (0 to 100) kept under one option key: the
 // contract and certificate pages.
-#include "ui/OptionFrame.h"
+#include "ui/windows/OptionFrame.h"
 
 class QSpinBox;
 

@@ -1,9 +1,9 @@
 #include "EmpOptionLabelFra.h"
 
-#include "data/Database.h"
+#include "data/engine/Database.h"
 #include "system/Notifications.h"
 #include "system/hxProj.h"
-#include "ui/hxEdit.h"
+#include "ui/controls/hxEdit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

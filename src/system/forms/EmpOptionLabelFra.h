@@ -1,7 +1,7 @@
 #pragma once
 // Page "标签定义" ("职员字段名称自定义"): the captions of the renamable employee fields. Saving
 // stores each one under its option and sends the labels-changed notice.
-#include "ui/OptionFrame.h"
+#include "ui/windows/OptionFrame.h"
 
 #include <QVector>
 

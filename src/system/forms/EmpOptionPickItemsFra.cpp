@@ -2,7 +2,7 @@
 
 #include "system/Notifications.h"
 #include "system/hxProj.h"
-#include "ui/hxComboBox.h"
+#include "ui/controls/hxComboBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // Page "下拉选项": the pick lists addressed by position, each under its caption, and the
 // entries of the selected one, one per line. The page edits a copy; saving writes every list.
-#include "ui/OptionFrame.h"
+#include "ui/windows/OptionFrame.h"
 
 #include <QVector>
 

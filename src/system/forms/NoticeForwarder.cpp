@@ -1,7 +1,7 @@
 #include "NoticeForwarder.h"
 
 #include "system/Notifications.h"
-#include "ui/MdiHost.h"
+#include "ui/windows/MdiHost.h"
 
 #include <QPointer>
 

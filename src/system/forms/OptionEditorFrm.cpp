@@ -8,11 +8,11 @@
 #include "TestOptionFra.h"
 
 #include "data/ActionGuard.h"
-#include "data/Database.h"
+#include "data/engine/Database.h"
 #include "session/Operator.h"
 #include "system/Notifications.h"
 #include "system/hxProj.h"
-#include "ui/OptionFrame.h"
+#include "ui/windows/OptionFrame.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 // every page in tab order in one transaction; a page that refuses its input or a failed save
 // keeps the dialog open with nothing stored, and the notices of the pages go out only after
 // the commit.
-#include "ui/aFrm.h"
+#include "ui/windows/aFrm.h"
 
 #include <QList>
 

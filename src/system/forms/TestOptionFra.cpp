@@ -2,7 +2,7 @@
 
 #include "data/ActionGuard.h"
 #include "system/hxProj.h"
-#include "ui/hxComboBox.h"
+#include "ui/controls/hxComboBox.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // Page "考核选项": the assessment module's named pick lists ("考核类别", "考核等级",
 // "考核期间"). Leaving the memo keeps its text in the named list; saving writes the lists.
-#include "ui/OptionFrame.h"
+#include "ui/windows/OptionFrame.h"
 
 class QLabel;
 class QListWidget;

@@ -1,0 +1,237 @@
+#include "data/records/FieldDef.h"
+
+#include "data/records/DataSet.h"
+#include "data/hxLib.h"
+
+#include <climits>
+
+int DefaultFieldSize(TFieldType type)
+{
+    switch (type) {
+    case ftWideString:
+    case ftString:
+        return 20;
+    default:
+        return 0;
+    }
+}
+
+TField::TField(TDataSet *set, TFieldType type, const QString &name, TFieldKind kind, int index)
+    : m_set(set), m_type(type), m_name(name), m_kind(kind), m_index(index)
+{
+}
+
+QVariant TField::Value() const { return m_set->fieldValue(this); }
+void TField::SetValue(const QVariant &value) { m_set->setFieldValue(this, value); }
+bool TField::IsNull() const { return Value().isNull(); }
+int TField::AsInteger() const { return VarToInt(Value()); }
+qint64 TField::AsLargeInt() const { return VarToInt64(Value()); }
+double TField::AsFloat() const { return VarToFloat(Value()); }
+QString TField::AsString() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return QString();
+    return TextOf(v);
+}
+bool TField::AsBoolean() const { return VarToBool(Value()); }
+QDateTime TField::AsDateTime() const { return VarToDateTime(Value()); }
+QDate TField::AsDate() const { return VarToDate(Value()); }
+QByteArray TField::AsBytes() const { return Value().toByteArray(); }
+
+QString TField::DisplayText() const { return TextOf(Value()); }
+
+QString TField::TextOf(const QVariant &value) const
+{
+    if (OnGetText)
+        return OnGetText(*this, value);
+    if (value.isNull())
+        return QString();
+    switch (m_type) {
+    case ftDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (!dt.isValid())
+            return value.toString();
+        // Whole days (nearly every date column) show as dates, the rest with their time.
+        return dt.time() == QTime(0, 0) ? DateText(dt.date()) : DateTimeText(dt);
+    }
+    case ftFloat:
+        return QString::number(value.toDouble(), 'g', 15);
+    case ftBoolean:
+        return value.toBool() ? QStringLiteral("是") : QStringLiteral("否");
+    case ftBlob:
+        return QString();
+    case ftVariant:
+        if (value.typeId() == QMetaType::QDateTime)
+            return DateTimeText(value.toDateTime());
+        if (value.typeId() == QMetaType::Double)
+            return QString::number(value.toDouble(), 'g', 15);
+        if (value.typeId() == QMetaType::QByteArray)
+            return QString();
+        return value.toString();
+    default:
+        return value.toString();
+    }
+}
+
+bool TField::TryCoerce(const QVariant &value, QVariant *out) const
+{
+    if (!value.isValid() || value.isNull()) {
+        *out = QVariant();
+        return true;
+    }
+    const int tid = value.typeId();
+    switch (m_type) {
+    case ftInteger: {
+        // 32-bit values travel as int (the engines' integer columns); larger ones stay 64-bit.
+        auto num = [](qint64 i) { return i >= INT_MIN && i <= INT_MAX ? QVariant(int(i)) : QVariant(i); };
+        if (tid == QMetaType::Int || tid == QMetaType::LongLong || tid == QMetaType::UInt || tid == QMetaType::ULongLong) {
+            *out = num(value.toLongLong());
+            return true;
+        }
+        if (tid == QMetaType::Bool) {
+            *out = num(value.toBool() ? 1 : 0);
+            return true;
+        }
+        if (tid == QMetaType::Double || tid == QMetaType::Float) {
+            *out = num(qint64(value.toDouble()));
+            return true;
+        }
+        const QString s = value.toString().trimmed();
+        if (s.isEmpty()) {
+            *out = QVariant();
+            return true;
+        }
+        bool ok = false;
+        const qint64 i = s.toLongLong(&ok);
+        if (ok) { *out = num(i); return true; }
+        const double d = s.toDouble(&ok);
+        if (ok) { *out = num(qint64(d)); return true; }
+        return false;
+    }
+    case ftFloat: {
+        if (tid == QMetaType::QString) {
+            const QString s = value.toString().trimmed();
+            if (s.isEmpty()) { *out = QVariant(); return true; }
+            bool ok = false;
+            const double d = s.toDouble(&ok);
+            if (!ok) return false;
+            *out = d;
+            return true;
+        }
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (!ok) return false;
+        *out = d;
+        return true;
+    }
+    case ftBoolean: {
+        if (tid == QMetaType::QString) {
+            const QString s = value.toString().trimmed().toLower();
+            if (s.isEmpty()) { *out = QVariant(); return true; }
+            if (s == u"true" || s == u"1" || s == u"是" || s == u"-1") { *out = true; return true; }
+            if (s == u"false" || s == u"0" || s == u"否") { *out = false; return true; }
+            return false;
+        }
+        *out = VarToBool(value);
+        return true;
+    }
+    case ftDateTime: {
+        if (tid == QMetaType::QDateTime) {
+            const QDateTime dt = value.toDateTime();
+            if (!dt.isValid()) { *out = QVariant(); return true; }
+            // Keep the wall-clock time whatever time-zone kind the driver handed over.
+            *out = QDateTime(dt.date(), dt.time());
+            return true;
+        }
+        if (tid == QMetaType::QDate) {
+            const QDate d = value.toDate();
+            *out = d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+            return true;
+        }
+        const QString s = value.toString().trimmed();
+        if (s.isEmpty()) { *out = QVariant(); return true; }
+        const QDateTime dt = ParseDateTime(s);
+        if (!dt.isValid()) return false;
+        *out = dt;
+        return true;
+    }
+    case ftWideString:
+    case ftString:
+    case ftMemo:
+        if (tid == QMetaType::QDateTime)
+            *out = DateTimeText(value.toDateTime());
+        else if (tid == QMetaType::Double)
+            *out = QString::number(value.toDouble(), 'g', 15);
+        else if (tid == QMetaType::QByteArray)
+            *out = QString::fromUtf8(value.toByteArray());
+        else
+            *out = value.toString();
+        return true;
+    case ftBlob:
+        *out = value.toByteArray();
+        return true;
+    case ftVariant:
+        *out = value;
+        return true;
+    }
+    return false;
+}
+
+QVariant TField::Coerce(const QVariant &value) const
+{
+    QVariant out;
+    if (!TryCoerce(value, &out)) {
+        const char *what = m_type == ftInteger ? "整数" : m_type == ftFloat ? "数值" : m_type == ftDateTime ? "日期" : "值";
+        throw EConvertError(QStringLiteral("'%1' 不是有效的%2 (%3)").arg(value.toString(), QString::fromUtf8(what), DisplayName()));
+    }
+    return out;
+}
+
+void TField::SetLookup(const QString &keyFields, TDataSet *lookupSet, const QString &lookupKeyFields,
+                       const QString &lookupResultField)
+{
+    m_keyFields = keyFields;
+    m_lookupSet = lookupSet;
+    m_lookupKeyFields = lookupKeyFields;
+    m_lookupResultField = lookupResultField;
+    m_resolver = nullptr;
+}
+
+void TField::SetLookup(const QString &keyFields, std::function<QVariant(const QVariant &)> resolver)
+{
+    m_keyFields = keyFields;
+    m_lookupSet = nullptr;
+    m_resolver = std::move(resolver);
+}
+
+QVariant TField::LookupOf(const QVariant &key) const
+{
+    QVariant v;
+    if (m_resolver) {
+        v = m_resolver(key);
+    } else if (m_lookupSet) {
+        if (key.typeId() == QMetaType::QVariantList) {
+            const int r = m_lookupSet->FindRow(m_lookupKeyFields, key);
+            if (r >= 0)
+                v = m_lookupSet->CellValue(r, m_lookupSet->FieldByName(m_lookupResultField));
+        } else {
+            v = m_lookupSet->LookupValue(m_lookupKeyFields, key, m_lookupResultField);
+        }
+    }
+    QVariant out;
+    return TryCoerce(v, &out) ? out : QVariant();
+}
+
+QStringList TField::LookupChoices() const
+{
+    QStringList out;
+    if (!m_lookupSet || !m_lookupSet->Active())
+        return out;
+    const TField *rf = m_lookupSet->FindField(m_lookupResultField);
+    if (!rf)
+        return out;
+    for (int r = 0; r < m_lookupSet->RecordCount(); ++r)
+        out.append(m_lookupSet->CellText(r, rf->Index()));
+    return out;
+}

@@ -1,0 +1,48 @@
+#include "ui/controls/hxMenus.h"
+
+#include <QAction>
+
+static QAction *actionAt(QMenu *menu, int pos)
+{
+    const QList<QAction *> list = menu->actions();
+    return pos >= 0 && pos < list.size() ? list.at(pos) : nullptr;
+}
+
+QAction *AddActionItem(QMenu *menu, QAction *action, int pos)
+{
+    if (QAction *before = actionAt(menu, pos))
+        menu->insertAction(before, action);
+    else
+        menu->addAction(action);
+    return action;
+}
+
+QAction *AddCaptionItem(QMenu *menu, const QString &caption, std::function<void()> onClick, bool first)
+{
+    auto *action = new QAction(caption, menu);
+    if (onClick)
+        QObject::connect(action, &QAction::triggered, menu, [fn = std::move(onClick)] { fn(); });
+    if (first && !menu->actions().isEmpty())
+        menu->insertAction(menu->actions().first(), action);
+    else
+        menu->addAction(action);
+    return action;
+}
+
+QAction *AddSeparator(QMenu *menu, int pos)
+{
+    auto *sep = new QAction(menu);
+    sep->setSeparator(true);
+    return AddActionItem(menu, sep, pos);
+}
+
+void ClearItems(QMenu *menu)
+{
+    QList<QAction *> list = menu->actions();
+    for (int i = list.size() - 1; i >= 0; --i) {
+        QAction *a = list.at(i);
+        menu->removeAction(a);
+        if (a->parent() == menu)
+            delete a;
+    }
+}

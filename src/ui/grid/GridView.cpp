@@ -1,0 +1,307 @@
+#include "ui/grid/GridView.h"
+
+#include "ui/grid/GridRowHeader.h"
+#include "ui/grid/GridTitleHeader.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QStyleOptionHeader>
+#include <QTimer>
+
+namespace {
+
+// Reports every change of an open editor's value to the view, whatever the editor class: the
+// editor's user property (the value it edits) names its change signal.
+//
+// Numbers and dates are typed as text, the way the grid shows them: the record set converts
+// the text and refuses what does not fit (a spin box would cut decimals and clamp values).
+class TGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static bool typedAsText(const QModelIndex &index)
+    {
+        switch (index.data(Qt::EditRole).metaType().id()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Double: case QMetaType::Float: case QMetaType::QDate: case QMetaType::QDateTime:
+        case QMetaType::QTime:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = nullptr;
+        if (typedAsText(index)) {
+            auto *line = new QLineEdit(parent);
+            line->setFrame(false);
+            line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask);
+            editor = line;
+        } else {
+            editor = QStyledItemDelegate::createEditor(parent, option, index);
+        }
+        auto *view = qobject_cast<TGridView *>(this->parent());
+        if (editor && view) {
+            const QMetaProperty user = editor->metaObject()->userProperty();
+            const int signal = view->metaObject()->indexOfSignal("EditorValueChanged()");
+            if (user.hasNotifySignal() && signal >= 0)
+                connect(editor, user.notifySignal(), view, view->metaObject()->method(signal));
+        }
+        return editor;
+    }
+    // Filling the editor with the cell's value is not a change by the user.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QSignalBlocker quiet(editor);
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && typedAsText(index))
+            line->setText(index.data(Qt::DisplayRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && typedAsText(index)) {
+            // An unchanged text is not written back (it would only re-parse the shown form).
+            if (line->isModified())
+                model->setData(index, line->text(), Qt::EditRole);
+        } else {
+            QStyledItemDelegate::setModelData(editor, model, index);
+        }
+    }
+};
+
+} // namespace
+
+TGridView::TGridView(QWidget *parent) : QTableView(parent)
+{
+    m_rows = new TGridRowHeader(this);
+    m_titles = new TGridTitleHeader(this);
+    setVerticalHeader(m_rows);
+    setHorizontalHeader(m_titles);
+    setItemDelegate(new TGridDelegate(this));
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setAlternatingRowColors(false);
+    m_rows->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_titles->setStretchLastSection(false);
+
+    if (auto *corner = findChild<QAbstractButton *>())
+        corner->installEventFilter(this);
+}
+
+void TGridView::SetCornerText(const QString &text)
+{
+    m_corner = text;
+    if (auto *corner = findChild<QAbstractButton *>())
+        corner->update();
+}
+
+bool TGridView::eventFilter(QObject *watched, QEvent *e)
+{
+    auto *corner = qobject_cast<QAbstractButton *>(watched);
+    if (corner && e->type() == QEvent::Paint && !m_corner.isEmpty()) {
+        QPainter p(corner);
+        QStyleOptionHeader opt;
+        opt.initFrom(corner);
+        opt.rect = corner->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.text = m_corner;
+        opt.textAlignment = Qt::AlignCenter;
+        style()->drawControl(QStyle::CE_Header, &opt, &p, corner);
+        return true;
+    }
+    return QTableView::eventFilter(watched, e);
+}
+
+void TGridView::SetEditMode(bool on)
+{
+    m_editMode = on;
+    setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    setEditTriggers(on ? QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
+                             QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                       : QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(on);
+}
+
+void TGridView::SetColumnReadOnly(int logical, bool readOnly)
+{
+    if (readOnly)
+        m_readOnly.insert(logical);
+    else
+        m_readOnly.remove(logical);
+}
+
+bool TGridView::columnFocusable(int logical) const
+{
+    return !m_readOnly.contains(logical) && !horizontalHeader()->isSectionHidden(logical);
+}
+
+bool TGridView::CanFocus(const QModelIndex &index) const
+{
+    if (!index.isValid() || !columnFocusable(index.column()))
+        return false;
+    return !m_editMode || (model()->flags(index) & Qt::ItemIsEditable);
+}
+
+QModelIndex TGridView::FirstFocusable(int row) const
+{
+    if (!model() || row < 0 || row >= model()->rowCount(rootIndex()))
+        return {};
+    for (int v = 0; v < horizontalHeader()->count(); ++v) {
+        const QModelIndex idx = model()->index(row, horizontalHeader()->logicalIndex(v), rootIndex());
+        if (CanFocus(idx))
+            return idx;
+    }
+    return {};
+}
+
+// The next (direction 1) or previous (-1) focusable cell in visual order, wrapping from a
+// row's end to the next row's start; the same cell when there is none.
+QModelIndex TGridView::stepCell(const QModelIndex &from, int direction) const
+{
+    if (!from.isValid() || !model())
+        return from;
+    QHeaderView *h = horizontalHeader();
+    const int cols = h->count();
+    const int rows = model()->rowCount(rootIndex());
+    int row = from.row();
+    int visual = h->visualIndex(from.column());
+    for (int guard = 0; guard < cols * 2 + 2; ++guard) {
+        visual += direction;
+        if (visual >= cols) {
+            if (row + 1 >= rows)
+                return from;
+            ++row;
+            visual = 0;
+        } else if (visual < 0) {
+            if (row == 0)
+                return from;
+            --row;
+            visual = cols - 1;
+        }
+        const QModelIndex idx = model()->index(row, h->logicalIndex(visual), rootIndex());
+        if (CanFocus(idx))
+            return idx;
+    }
+    return from;
+}
+
+QModelIndex TGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_editMode)
+        return QTableView::moveCursor(cursorAction, modifiers);
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid())
+        return FirstFocusable(0);
+    switch (cursorAction) {
+    case MoveNext:
+        return stepCell(cur, 1);
+    case MovePrevious:
+        return stepCell(cur, -1);
+    case MoveRight:
+    case MoveLeft: {
+        // Stay in the row; skip columns that cannot take the focus.
+        const QModelIndex next = stepCell(cur, cursorAction == MoveRight ? 1 : -1);
+        return next.row() == cur.row() ? next : cur;
+    }
+    default: {
+        QModelIndex idx = QTableView::moveCursor(cursorAction, modifiers);
+        if (idx.isValid() && !CanFocus(idx)) {
+            const QModelIndex same = model()->index(idx.row(), cur.column(), rootIndex());
+            idx = CanFocus(same) ? same : FirstFocusable(idx.row());
+        }
+        return idx.isValid() ? idx : cur;
+    }
+    }
+}
+
+void TGridView::keyPressEvent(QKeyEvent *e)
+{
+    if (m_editMode && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
+        const QModelIndex next = stepCell(currentIndex(), 1);
+        if (next.isValid())
+            setCurrentIndex(next);
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void TGridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Enter in an editor commits and goes on to the next cell, like Tab. (A change of row
+    // closes the old editor with the same hint: that one must not move the cursor again.)
+    if (m_editMode && hint == QAbstractItemDelegate::SubmitModelCache && !m_changingCurrent)
+        hint = QAbstractItemDelegate::EditNextItem;
+    QTableView::closeEditor(editor, hint);
+}
+
+void TGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (m_editMode && current.isValid() && !CanFocus(current) && !m_redirecting) {
+        // A click on a read-only cell focuses the nearest cell of that row that may be edited.
+        QModelIndex target = model()->index(current.row(), previous.isValid() ? previous.column() : -1, rootIndex());
+        if (!CanFocus(target))
+            target = FirstFocusable(current.row());
+        if (target.isValid()) {
+            m_redirecting = true;
+            QTimer::singleShot(0, this, [this, target = QPersistentModelIndex(target)] {
+                if (target.isValid())
+                    setCurrentIndex(target);
+                m_redirecting = false;
+            });
+        }
+    }
+    m_changingCurrent = true;
+    QTableView::currentChanged(current, previous);
+    m_changingCurrent = false;
+    m_rows->SetCurrentRow(current.row());
+}
+
+void TGridView::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QTableView::rowsInserted(parent, start, end);
+    m_rows->updateGeometry();
+    // A row added in an editing grid takes the focus on its first cell.
+    if (m_editMode && !parent.isValid() && start == end && model()->rowCount(rootIndex()) == end + 1) {
+        const QModelIndex first = FirstFocusable(end);
+        if (first.isValid())
+            QTimer::singleShot(0, this, [this, first = QPersistentModelIndex(first)] {
+                if (first.isValid())
+                    setCurrentIndex(first);
+            });
+    }
+}
+
+bool TGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (m_editMode && !CanFocus(index))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void TGridView::focusInEvent(QFocusEvent *e)
+{
+    QTableView::focusInEvent(e);
+    if (!m_editMode || state() == EditingState || !model())
+        return;
+    // Entering an editing grid puts the editor on the focused cell (or the first one).
+    const QModelIndex cur = currentIndex();
+    if (CanFocus(cur))
+        edit(cur, AllEditTriggers, nullptr);
+    else if (const QModelIndex first = FirstFocusable(cur.isValid() ? cur.row() : 0); first.isValid())
+        setCurrentIndex(first);
+}
