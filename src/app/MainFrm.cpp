@@ -27,6 +27,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
+#include "ui/windows/ModuleRegistry.h"
+
 #include <QStatusBar>
 #include <QUrl>
 #include <QUrlQuery>
@@ -44,6 +46,13 @@ QAction *command(QMenu *menu, const QString &text, QObject *ctx, Fn fn)
     QAction *a = menu->addAction(text);
     QObject::connect(a, &QAction::triggered, ctx, [fn] { RunGuarded(fn); });
     return a;
+}
+
+// A command whose window a module registers under "menu/item".
+QAction *registered(QMenu *menu, const QString &menuName, const QString &text, QObject *ctx)
+{
+    const QString key = menuName + QLatin1Char('/') + text;
+    return command(menu, text, ctx, [key] { TModuleRegistry::Run(TModuleRegistry::ByMenu(key)); });
 }
 } // namespace
 
@@ -89,7 +98,6 @@ TmainFrm::~TmainFrm()
         SetMdiArea(nullptr);
 }
 
-void TmainFrm::notProvided() { InfoMessage(QStringLiteral("该功能尚未提供")); }
 
 void TmainFrm::buildMenus()
 {
@@ -101,8 +109,8 @@ void TmainFrm::buildMenus()
     command(m_file, QStringLiteral("部门设置"), this, [this] { OpenDeptSettings(this); });
     command(m_file, QStringLiteral("选项设置"), this, [this] { OpenOptions(opAll, this); });
     m_file->addSeparator();
-    command(m_file, QStringLiteral("初始化数据..."), this, [this] { RequireRight(0); notProvided(); });
-    command(m_file, QStringLiteral("备份与恢复"), this, [this] { RequireRight(10005); notProvided(); });
+    registered(m_file, QStringLiteral("文件"), QStringLiteral("初始化数据..."), this);
+    registered(m_file, QStringLiteral("文件"), QStringLiteral("备份与恢复"), this);
     m_file->addAction(QStringLiteral("数据库升级..."));   // no action
     m_file->addSeparator();
     command(m_file, QStringLiteral("更改密码"), this, [this] { TPasswordChangerFrm::ChangePassword(this); });
@@ -115,8 +123,7 @@ void TmainFrm::buildMenus()
     command(m_tools, QStringLiteral("计算器"), this, [this] { OpenCalculator(); });
     m_tools->addSeparator();
     command(m_tools, QStringLiteral("配置..."), this, [this] {
-        RequireRight(10007);
-        notProvided();
+        TModuleRegistry::Run(TModuleRegistry::ByMenu(QStringLiteral("工具/配置...")));
         FillToolsMenu();
     });
     m_tools->addSeparator();
@@ -162,9 +169,9 @@ void TmainFrm::buildMenus()
         mail.setQuery(q);
         QDesktopServices::openUrl(mail);
     });
-    command(m_help, QStringLiteral("在线反馈..."), this, [this] { notProvided(); });
+    registered(m_help, QStringLiteral("帮助"), QStringLiteral("在线反馈..."), this);
     m_help->addSeparator();
-    command(m_help, QStringLiteral("关于..."), this, [this] { notProvided(); });
+    registered(m_help, QStringLiteral("帮助"), QStringLiteral("关于..."), this);
 
     // F1 anywhere in the frame: the active child's page, else the main window's.
     auto *f1 = new QAction(this);
@@ -191,7 +198,7 @@ void TmainFrm::CompanyInfo()
     EditCompany(false, this);
 }
 
-void TmainFrm::TipOfTheDay() { notProvided(); }
+void TmainFrm::TipOfTheDay() { TModuleRegistry::Run(TModuleRegistry::ByMenu(QStringLiteral("帮助/每日一贴"))); }
 
 void TmainFrm::StartupTip()
 {

@@ -70,7 +70,6 @@ private:
     void buildMenus();
     void subWindowActivated(QMdiSubWindow *sub);
     void tile(Qt::Orientation orientation);
-    void notProvided();
     QMenu *m_file, *m_tools, *m_window, *m_help;
     QMdiArea *m_area;
     QList<QLabel *> m_panels;

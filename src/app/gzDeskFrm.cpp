@@ -7,6 +7,7 @@
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
 #include "ui/controls/hxImgBtn.h"
+#include "ui/windows/ModuleRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,7 +249,6 @@ void TgzDeskFrm::layoutDesk()
     }
 }
 
-void TgzDeskFrm::notProvided() { InfoMessage(QStringLiteral("该功能尚未提供")); }
 
 void TgzDeskFrm::RunButton(const QString &code)
 {
@@ -261,71 +261,58 @@ void TgzDeskFrm::RunButton(const QString &code)
             return;
         case 3: ShowPage(0); return;
         case 4: ShowPage(1); return;
-        case 101: {
-            QMenu menu(this);
-            menu.addAction(QStringLiteral("招聘项目"), this, [this] { notProvided(); });
-            menu.addAction(QStringLiteral("面试信息"), this, [this] { notProvided(); });
-            menu.addAction(QStringLiteral("试用记录"), this, [this] { notProvided(); });
-            ThxImgBtn *b = m_buttons.value(code);
-            menu.exec(b->mapToGlobal(QPoint(0, b->height())));
-            return;
-        }
+        case 101:
         case 110: {
+            // A drop-down of the module commands under the button.
             QMenu menu(this);
-            menu.addAction(QStringLiteral("培训机构"), this, [this] { notProvided(); });
-            menu.addAction(QStringLiteral("培训课程"), this, [this] { notProvided(); });
-            menu.addSeparator();
-            menu.addAction(QStringLiteral("培训记录"), this, [this] { notProvided(); });
+            const QStringList items = n == 101
+                ? QStringList{QStringLiteral("招聘项目"), QStringLiteral("面试信息"), QStringLiteral("试用记录")}
+                : QStringList{QStringLiteral("培训机构"), QStringLiteral("培训课程"), QString(), QStringLiteral("培训记录")};
+            for (const QString &text : items) {
+                if (text.isEmpty()) {
+                    menu.addSeparator();
+                    continue;
+                }
+                const QString key = code + QLatin1Char('/') + text;
+                menu.addAction(text, this, [key] {
+                    RunGuarded([&] { TModuleRegistry::Run(TModuleRegistry::ByDesk(key)); });
+                });
+            }
             ThxImgBtn *b = m_buttons.value(code);
             menu.exec(b->mapToGlobal(QPoint(0, b->height())));
             return;
         }
-        case 201: RequireRight(44); break;
-        case 202: RequireRight(45); break;
-        case 203: RequireRight(51); break;
-        case 204: RequireRight(51); break;
-        case 205: RequireRight(54); break;
-        case 206: RequireRight(54); break;
         default: break;
         }
-        notProvided();
+        TModuleRegistry::Run(TModuleRegistry::ByDesk(code));
     });
 }
 
 void TgzDeskFrm::buildMenus()
 {
-    auto item = [this](QMenu *m, const QString &text, std::function<void()> fn) {
-        m->addAction(text, this, [fn] { RunGuarded(fn); });
+    // Each item runs the command registered under "menu/item".
+    auto fill = [this](QMenu *m, const QString &menuName, const QStringList &items) {
+        for (const QString &text : items) {
+            if (text.isEmpty()) {
+                m->addSeparator();
+                continue;
+            }
+            const QString key = menuName + QLatin1Char('/') + text;
+            m->addAction(text, this, [key] {
+                RunGuarded([&] { TModuleRegistry::Run(TModuleRegistry::ByMenu(key)); });
+            });
+        }
     };
-    auto np = [this] { notProvided(); };
-    QMenu *hr = AddMergeMenu(QStringLiteral("人事(&R)"), 1);
-    item(hr, QStringLiteral("招聘项目"), np);
-    item(hr, QStringLiteral("面试信息"), np);
-    item(hr, QStringLiteral("试用记录"), np);
-    hr->addSeparator();
-    item(hr, QStringLiteral("调职记录"), [this] { RunButton(QStringLiteral("102")); });
-    item(hr, QStringLiteral("离职记录"), [this] { RunButton(QStringLiteral("103")); });
-    hr->addSeparator();
-    item(hr, QStringLiteral("证照记录"), [this] { RunButton(QStringLiteral("108")); });
-    item(hr, QStringLiteral("合同记录"), [this] { RunButton(QStringLiteral("109")); });
-    item(hr, QStringLiteral("奖惩记录"), [this] { RunButton(QStringLiteral("105")); });
-    item(hr, QStringLiteral("休假记录"), [this] { RunButton(QStringLiteral("107")); });
-    item(hr, QStringLiteral("考核记录"), [this] { RunButton(QStringLiteral("106")); });
-    hr->addSeparator();
-    item(hr, QStringLiteral("培训课程"), np);
-    item(hr, QStringLiteral("培训机构"), np);
-    item(hr, QStringLiteral("培训记录"), np);
-
-    QMenu *gz = AddMergeMenu(QStringLiteral("工资(&G)"), 1);
-    item(gz, QStringLiteral("工资帐套"), [this] { RunButton(QStringLiteral("201")); });
-    item(gz, QStringLiteral("工资表"), [this] { RunButton(QStringLiteral("203")); });
-    item(gz, QStringLiteral("工资权限设置"), [this] { RequireRight(52); notProvided(); });
-    gz->addSeparator();
-    item(gz, QStringLiteral("员工账套"), [this] { RunButton(QStringLiteral("202")); });
-    gz->addSeparator();
-    item(gz, QStringLiteral("工资记录明细表"), [this] { RunButton(QStringLiteral("204")); });
-    item(gz, QStringLiteral("工资项目统计表"), [this] { RunButton(QStringLiteral("206")); });
-    item(gz, QStringLiteral("月份工资统计表"), [this] { RunButton(QStringLiteral("205")); });
+    fill(AddMergeMenu(QStringLiteral("人事(&R)"), 1), QStringLiteral("人事"),
+         {QStringLiteral("招聘项目"), QStringLiteral("面试信息"), QStringLiteral("试用记录"), QString(),
+          QStringLiteral("调职记录"), QStringLiteral("离职记录"), QString(),
+          QStringLiteral("证照记录"), QStringLiteral("合同记录"), QStringLiteral("奖惩记录"),
+          QStringLiteral("休假记录"), QStringLiteral("考核记录"), QString(),
+          QStringLiteral("培训课程"), QStringLiteral("培训机构"), QStringLiteral("培训记录")});
+    fill(AddMergeMenu(QStringLiteral("工资(&G)"), 1), QStringLiteral("工资"),
+         {QStringLiteral("工资帐套"), QStringLiteral("工资表"), QStringLiteral("工资权限设置"), QString(),
+          QStringLiteral("员工账套"), QString(),
+          QStringLiteral("工资记录明细表"), QStringLiteral("工资项目统计表"), QStringLiteral("月份工资统计表")});
 }
 
 void TgzDeskFrm::RefreshReminders()

@@ -53,7 +53,6 @@ private:
     void loadPictures(ThxImgBtn *b);
     void layoutDesk();
     void buildMenus();
-    void notProvided();
     QMap<QString, ThxImgBtn *> m_buttons;
     QLabel *m_banner, *m_title, *m_bottom, *m_hint;
     QWidget *m_personnel, *m_payroll, *m_remind;

@@ -1,0 +1,86 @@
+#include "ModuleRegistry.h"
+
+#include "data/hxLib.h"
+#include "session/Operator.h"
+
+namespace {
+
+QList<TModuleEntry> &entries()
+{
+    static QList<TModuleEntry> list;
+    return list;
+}
+
+const TModuleEntry *find(const std::function<bool(const TModuleEntry &)> &match)
+{
+    for (const TModuleEntry &e : entries())
+        if (match(e))
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+void TModuleRegistry::Register(const TModuleEntry &e)
+{
+    for (TModuleEntry &old : entries())
+        if (old.Key == e.Key) {
+            // A planned entry (no opener) never replaces the module's own, whatever the order
+            // in which the registrations ran; openers the module left empty stay planned.
+            if (!e.Open && old.Open)
+                return;
+            TModuleEntry merged = e;
+            if (merged.Caption.isEmpty()) merged.Caption = old.Caption;
+            if (merged.Right < 0) merged.Right = old.Right;
+            if (merged.DeskCodes.isEmpty()) merged.DeskCodes = old.DeskCodes;
+            if (merged.MenuItems.isEmpty()) merged.MenuItems = old.MenuItems;
+            if (merged.EmpListActions.isEmpty()) merged.EmpListActions = old.EmpListActions;
+            if (merged.ProfileSections.isEmpty()) merged.ProfileSections = old.ProfileSections;
+            old = merged;
+            return;
+        }
+    entries().append(e);
+}
+
+void TModuleRegistry::Unregister(const QString &key)
+{
+    entries().removeIf([&](const TModuleEntry &e) { return e.Key == key; });
+}
+
+const QList<TModuleEntry> &TModuleRegistry::Entries() { return entries(); }
+
+const TModuleEntry *TModuleRegistry::ByKey(const QString &key)
+{
+    return find([&](const TModuleEntry &e) { return e.Key == key; });
+}
+
+const TModuleEntry *TModuleRegistry::ByDesk(const QString &code)
+{
+    return find([&](const TModuleEntry &e) { return e.DeskCodes.contains(code); });
+}
+
+const TModuleEntry *TModuleRegistry::ByMenu(const QString &menuItem)
+{
+    return find([&](const TModuleEntry &e) { return e.MenuItems.contains(menuItem); });
+}
+
+const TModuleEntry *TModuleRegistry::ByEmpListAction(const QString &action)
+{
+    return find([&](const TModuleEntry &e) { return e.EmpListActions.contains(action); });
+}
+
+const TModuleEntry *TModuleRegistry::ByProfileSection(const QString &section)
+{
+    return find([&](const TModuleEntry &e) { return e.ProfileSections.contains(section); });
+}
+
+void TModuleRegistry::Run(const TModuleEntry *e, const TOpenArgs &args)
+{
+    if (e && e->Right >= 0)
+        CheckRight(e->Right, true);
+    if (!IsProvided(e)) {
+        InfoMessage(QStringLiteral("该功能尚未提供"));
+        return;
+    }
+    e->Open(args);
+}
