@@ -1,0 +1,35 @@
+#pragma once
+// `orgbook-cli demo`: the sample company. Each area adds its records in a step of its own, in a
+// file under src/cli/demo/ (part of the tool, so the registrations are linked):
+//
+//   static TDemoRegistrar reg({20, QStringLiteral("合同"), [](TDemoContext &c) { ... }});
+//
+// Steps run in ascending order inside one transaction on the session; a step that throws rolls
+// the whole demo back. Steps draw from c.Rng (fixed seed: the same company every time) and
+// print their progress through c.Progress.
+#include <QRandomGenerator>
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct TDemoContext {
+    int Employees = 200;          // --employees N
+    QRandomGenerator Rng{20261212};
+    std::function<void(const QString &)> Progress = [](const QString &) {};
+};
+
+struct TDemoStep {
+    int order = 0;                // 10 departments/employees, 20.. modules, 50.. payroll
+    QString name;
+    std::function<void(TDemoContext &)> run;
+};
+
+std::vector<TDemoStep> &DemoSteps();
+
+struct TDemoRegistrar {
+    explicit TDemoRegistrar(TDemoStep s) { DemoSteps().push_back(std::move(s)); }
+};
+
+// Fills the connected session (an empty database of this system) with the sample company.
+// Returns false with the reason in *error; nothing stays behind on failure.
+bool RunDemo(TDemoContext &ctx, QString *error);

@@ -1,0 +1,70 @@
+// demo: fills a database with the sample company, one transaction for all steps.
+#include "cli/CliCommand.h"
+#include "cli/Demo.h"
+
+#include "data/engine/Database.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+
+std::vector<TDemoStep> &DemoSteps()
+{
+    static std::vector<TDemoStep> steps;
+    return steps;
+}
+
+bool RunDemo(TDemoContext &ctx, QString *error)
+{
+    std::vector<TDemoStep> steps = DemoSteps();
+    std::stable_sort(steps.begin(), steps.end(), [](const TDemoStep &a, const TDemoStep &b) { return a.order < b.order; });
+    try {
+        InTransaction([&] {
+            for (const TDemoStep &s : steps) {
+                ctx.Progress(s.name);
+                s.run(ctx);
+            }
+        });
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+int runDemo(TCliContext &ctx)
+{
+    TDemoContext demo;
+    for (int i = 0; i < ctx.args.size(); ++i) {
+        const QString a = ctx.args.at(i);
+        if (a == QLatin1String("--employees") && i + 1 < ctx.args.size()) {
+            bool ok = false;
+            demo.Employees = ctx.args.at(++i).toInt(&ok);
+            if (!ok || demo.Employees < 0) {
+                CliErr(QStringLiteral("职员人数应为非负整数: %1\n").arg(ctx.args.at(i)));
+                return 2;
+            }
+        } else {
+            CliErr(QStringLiteral("用法: orgbook-cli demo [--employees N]\n"));
+            return 2;
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    demo.Progress = [&](const QString &step) { CliErr(QStringLiteral("  %1 ...\n").arg(step)); };
+    QString err;
+    if (!RunDemo(demo, &err)) {
+        CliErr(QStringLiteral("示例数据未写入: %1\n").arg(err));
+        return 1;
+    }
+    CliOut(QStringLiteral("示例公司已写入 (%1 名职员, %2 ms)\n").arg(demo.Employees).arg(t.elapsed()));
+    return 0;
+}
+
+TCliRegistrar reg({QStringLiteral("demo"),
+                   QStringLiteral("demo [--employees N]   fills the database with the sample company"),
+                   true, false, runDemo});
+
+} // namespace
