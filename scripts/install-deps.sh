@@ -11,6 +11,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-client
   libzint-dev qt6-svg-dev
+  libspreadsheet-writeexcel-perl
   fonts-wqy-zenhei xvfb xauth poppler-utils tzdata
 )
 missing=()

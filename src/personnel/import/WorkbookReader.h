@@ -1,0 +1,67 @@
+#pragma once
+// Reading the rows of a worksheet for the employee import, whatever the file: an Excel 97-2003
+// workbook (.xls), an Excel 2007+ workbook (.xlsx) or a comma-separated text file (.csv). The
+// first row of a sheet holds the column titles; every other row is read as typed cells:
+//   - an empty cell: a null QVariant;
+//   - a number: double (as the workbook stores it, so 18 digits have already lost the last 3);
+//   - a text: QString;  a yes/no cell: bool;
+//   - a date: QDate, or QDateTime when it has a time of day.
+// Text files have no types: their cells are texts and the import converts them by target.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+struct TSheetData {
+    QStringList titles;                 // one per column, unique and never empty
+    QVector<QVector<QVariant>> rows;    // data rows (rows with no value at all are left out),
+                                        // each exactly titles.size() wide
+    QVector<int> rowNumbers;            // the sheet row (1 = the title row) of each data row
+};
+
+// Called now and then with the share done (0..1000); returning false cancels the reading.
+using TReadProgress = std::function<bool(int permille)>;
+
+class TWorkbookReader {
+public:
+    virtual ~TWorkbookReader() = default;
+
+    // The reader that fits the file's content (not its name: a workbook saved as web page with
+    // the .xls extension is refused with a message). Null with *error set when the file cannot
+    // be read.
+    static std::unique_ptr<TWorkbookReader> Open(const QString &path, QString *error);
+
+    virtual QStringList SheetNames() const = 0;
+    // Reads one sheet. False with Error() set when the sheet cannot be read or the reading was
+    // cancelled (Cancelled() tells which).
+    bool ReadSheet(int index, TSheetData &out, const TReadProgress &progress = {});
+    QString Error() const { return m_error; }
+    bool Cancelled() const { return m_cancelled; }
+
+    // The day of a spreadsheet date serial number. Workbooks count from 1900-01-01 = 1, with
+    // the nonexistent day 1900-02-29 as 60 (so serials from 61 on are days since 1899-12-30),
+    // or, with the 1904 flag, from 1904-01-01 = 0. Serial 60 and serials before the first
+    // day give an invalid date.
+    static QDate SerialDate(double serial, bool date1904);
+    // The date and time of a serial number: a QDate when there is no time of day, a QDateTime
+    // otherwise; the text "1900-02-29" for that day (kept visible rather than moved).
+    static QVariant SerialValue(double serial, bool date1904);
+    // "A", "B" ... "Z", "AA" ... for a zero-based column.
+    static QString ColumnLetters(int col);
+
+protected:
+    // One row as read from the sheet (sheet row number 1-based, the title row being 1); the
+    // cells may be shorter or longer than the others.
+    struct TRawRow {
+        int number = 0;
+        QVector<QVariant> cells;
+    };
+    virtual bool readRows(int index, QVector<TRawRow> &rows, const TReadProgress &progress) = 0;
+    bool fail(const QString &message) { m_error = message; return false; }
+    bool cancel();
+    QString m_error;
+    bool m_cancelled = false;
+};

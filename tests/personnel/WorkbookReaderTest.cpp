@@ -1,0 +1,248 @@
+// Workbook readers (.xls, .xlsx, .csv) and the conversion of their cells to employee fields.
+#include "personnel/import/CsvReader.h"
+#include "personnel/import/ImportTarget.h"
+#include "personnel/import/WorkbookReader.h"
+#include "personnel/import/XlsxReader.h"
+#include "support/ImportFixtures.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WorkbookReaderTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    // The first sheet of a file, or a failed test.
+    TSheetData read(const QString &file, int sheet = 0)
+    {
+        QString error;
+        auto reader = TWorkbookReader::Open(file, &error);
+        EXPECT_TRUE(reader) << error.toStdString();
+        TSheetData data;
+        if (reader)
+            EXPECT_TRUE(reader->ReadSheet(sheet, data)) << reader->Error().toStdString();
+        return data;
+    }
+    QString openError(const QString &file)
+    {
+        QString error;
+        auto reader = TWorkbookReader::Open(file, &error);
+        if (reader) {
+            TSheetData data;
+            if (reader->ReadSheet(0, data))
+                return QString();
+            return reader->Error();
+        }
+        return error;
+    }
+};
+
+// The rows of a sheet as the import shows them: every cell converted for the field whose
+// caption is its title.
+QList<QStringList> AsImported(const TSheetData &data)
+{
+    QList<QStringList> out;
+    for (const QVector<QVariant> &row : data.rows) {
+        QStringList texts;
+        for (int c = 0; c < data.titles.size(); ++c) {
+            int target = -1;
+            for (int t = 0; t < EmployeeImportTargets().size(); ++t)
+                if (EmployeeImportTargets()[t].Caption() == data.titles[c])
+                    target = t;
+            const TConverted v = TCellConverter::Convert(row[c], EmployeeImportTargets()[target]);
+            texts << (v.error.isEmpty() ? TCellConverter::Text(v.value) : QStringLiteral("!") + v.error);
+        }
+        out << texts;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(WorkbookReaderTest, SameListAsXlsXlsxAndCsvImportsTheSame)
+{
+    ASSERT_TRUE(WriteStaffXlsx(path("staff.xlsx")));
+    ASSERT_TRUE(WriteStaffCsv(path("staff.csv"), false));
+    ASSERT_TRUE(WriteStaffCsv(path("gbk.csv"), true));
+    const QList<QStringList> expected = {
+        {"张三", "0012", "01", "1985-07-21", "110101199001011234", "13800138000", "175", "3100.5"},
+        {"李四", "0013", "0101", "1990-01-02", "11010119900102123X", "13900139000", "168", "2800"},
+        {"王五", "0014", "01", "", "", "010-88886666", "", ""},
+    };
+    for (const QString &file : {ImportFixture("staff.xls"), path("staff.xlsx"), path("staff.csv"), path("gbk.csv")}) {
+        SCOPED_TRACE(file.toStdString());
+        const TSheetData data = read(file);
+        EXPECT_EQ(data.titles, (QStringList{"姓名", "档案号", "部门编码", "出生日期", "身份证号", "联系电话", "身高", "岗次标准"}));
+        EXPECT_EQ(data.rowNumbers, (QVector<int>{2, 3, 5}));   // the blank sheet row 4 is left out
+        EXPECT_EQ(AsImported(data), expected);
+    }
+    QString error;
+    EXPECT_EQ(TWorkbookReader::Open(ImportFixture("staff.xls"), &error)->SheetNames(), (QStringList{"人员", "其他"}));
+    EXPECT_EQ(TWorkbookReader::Open(path("staff.xlsx"), &error)->SheetNames(), (QStringList{"人员", "其他"}));
+    EXPECT_EQ(TWorkbookReader::Open(path("gbk.csv"), &error)->SheetNames(), QStringList{"gbk"});
+}
+
+TEST_F(WorkbookReaderTest, XlsxCellKindsAndDateFormats)
+{
+    // Styles: 0 general, 1 built-in date 14, 2 custom Chinese date, 3 "0.00", 4 date-time,
+    // 5 time, 6 a quoted "d" that is no date part.
+    const QByteArray numFmts =
+        "<numFmt numFmtId=\"164\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"yyyy/m/d h:mm\"/>"
+        "<numFmt numFmtId=\"166\" formatCode=\"&quot;d&quot;0.0\"/>";
+    const QByteArray xfs = "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"2\"/>"
+                           "<xf numFmtId=\"165\"/><xf numFmtId=\"20\"/><xf numFmtId=\"166\"/>";
+    const QByteArray cells =
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>日期</t></is></c>"
+        "<c r=\"C1\" t=\"inlineStr\"><is><r><t>数</t></r><r><t>值</t></r></is></c><c r=\"E1\" t=\"s\"><v>1</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>2</v></c><c r=\"B2\" s=\"1\"><v>31249</v></c><c r=\"C2\" s=\"3\"><v>3100.5</v></c>"
+        "<c r=\"D2\" t=\"b\"><v>1</v></c><c r=\"E2\" t=\"str\"><f>A2</f><v>公式</v></c></row>"
+        "<row r=\"3\"><c r=\"B3\" s=\"2\"><v>59</v></c><c r=\"C3\" s=\"6\"><v>7</v></c><c r=\"D3\" t=\"e\"><v>#N/A</v></c></row>"
+        "<row r=\"4\"><c r=\"B4\" s=\"2\"><v>60</v></c></row>"
+        "<row r=\"5\"><c r=\"B5\" s=\"2\"><v>61</v></c><c r=\"C5\" s=\"5\"><v>0.75</v></c></row>"
+        "<row r=\"7\"><c s=\"4\"><v>31249.5</v></c><c s=\"1\"><v>43890</v></c></row>";
+    ASSERT_TRUE(WriteHandXlsx(path("kinds.xlsx"), cells, xfs, numFmts,
+                              {"姓名", "<r><t>备</t></r><r><t>注</t></r><rPh sb=\"0\" eb=\"1\"><t>ビ</t></rPh>", "张三"}, false));
+    const TSheetData d = read(path("kinds.xlsx"));
+    EXPECT_EQ(d.titles, (QStringList{"姓名", "日期", "数值", "列D", "备注"}));
+    EXPECT_EQ(d.rowNumbers, (QVector<int>{2, 3, 4, 5, 7}));
+    ASSERT_EQ(d.rows.size(), 5);
+    EXPECT_EQ(d.rows[0][0], QVariant(QStringLiteral("张三")));
+    EXPECT_EQ(d.rows[0][1], QVariant(QDate(1985, 7, 21)));
+    EXPECT_EQ(d.rows[0][2], QVariant(3100.5));
+    EXPECT_EQ(d.rows[0][3], QVariant(true));
+    EXPECT_EQ(d.rows[0][4], QVariant(QStringLiteral("公式")));
+    EXPECT_EQ(d.rows[1][1], QVariant(QDate(1900, 2, 28)));
+    EXPECT_EQ(d.rows[1][2], QVariant(7.0));
+    EXPECT_EQ(d.rows[1][3], QVariant(QStringLiteral("#N/A")));
+    EXPECT_EQ(d.rows[2][1], QVariant(QStringLiteral("1900-02-29")));   // the day that never was
+    EXPECT_EQ(d.rows[3][1], QVariant(QDate(1900, 3, 1)));
+    EXPECT_EQ(d.rows[3][2], QVariant(QStringLiteral("18:00:00")));
+    EXPECT_EQ(d.rows[4][0], QVariant(QDateTime(QDate(1985, 7, 21), QTime(12, 0))));   // cells without "r"
+    EXPECT_EQ(d.rows[4][1], QVariant(QDate(2020, 2, 29)));
+
+    ASSERT_TRUE(WriteHandXlsx(path("1904.xlsx"),
+                              "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row><row r=\"2\"><c r=\"A2\" s=\"1\"><v>29787</v></c></row>",
+                              "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>", "", {"出生日期"}, true));
+    EXPECT_EQ(read(path("1904.xlsx")).rows.value(0).value(0), QVariant(QDate(1985, 7, 21)));
+    const TSheetData xls1904 = read(ImportFixture("dates1904.xls"));
+    ASSERT_EQ(xls1904.rows.size(), 1);
+    EXPECT_EQ(xls1904.rows[0][1], QVariant(QDate(1985, 7, 21)));
+}
+
+TEST_F(WorkbookReaderTest, DateSerialsAndFormats)
+{
+    struct { double serial; bool d1904; QDate date; } serials[] = {
+        {1, false, QDate(1900, 1, 1)},    {59, false, QDate(1900, 2, 28)}, {60, false, QDate()},
+        {61, false, QDate(1900, 3, 1)},   {43890.99, false, QDate(2020, 2, 29)}, {0, false, QDate()},
+        {0, true, QDate(1904, 1, 1)},     {29787, true, QDate(1985, 7, 21)},
+    };
+    for (const auto &s : serials)
+        EXPECT_EQ(TWorkbookReader::SerialDate(s.serial, s.d1904), s.date) << s.serial << " " << s.d1904;
+
+    using F = TXlsxReader::FormatKind;
+    struct { int id; const char *code; F kind; } formats[] = {
+        {14, "", F::Date},  {22, "", F::Date},  {31, "", F::Date},  {57, "", F::Date},  {20, "", F::Time},
+        {2, "", F::Number}, {49, "", F::Number},
+        {164, "yyyy\"年\"m\"月\"d\"日\"", F::Date}, {164, "[$-804]yyyy/m/d;@", F::Date},
+        {164, "mm-dd", F::Date}, {164, "h:mm", F::Time}, {164, "[h]:mm:ss", F::Time}, {164, "mm:ss", F::Time},
+        {164, "\"day\"0", F::Number}, {164, "[Red]#,##0.00;[Blue]-#,##0.00", F::Number},
+        {164, "0_);(0)", F::Number}, {164, "General", F::Number}, {164, "@", F::Number},
+    };
+    for (const auto &f : formats)
+        EXPECT_EQ(TXlsxReader::KindOfFormat(f.id, QString::fromUtf8(f.code)), f.kind) << f.id << " " << f.code;
+    EXPECT_EQ(TWorkbookReader::ColumnLetters(0), "A");
+    EXPECT_EQ(TWorkbookReader::ColumnLetters(27), "AB");
+}
+
+TEST_F(WorkbookReaderTest, CsvQuotesSeparatorsAndLineBreaks)
+{
+    QFile f(path("list.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF" "姓名;备注;电话\n"
+            "\"张;三\";\"第一行\n第二行\";\"\"\"0012\"\"\"\n"
+            "李四;;\n");
+    f.close();
+    const TSheetData d = read(path("list.csv"));
+    EXPECT_EQ(d.titles, (QStringList{"姓名", "备注", "电话"}));
+    ASSERT_EQ(d.rows.size(), 2);
+    EXPECT_EQ(d.rows[0], (QVector<QVariant>{"张;三", "第一行\n第二行", "\"0012\""}));
+    EXPECT_EQ(d.rows[1], (QVector<QVariant>{"李四", QVariant(), QVariant()}));
+    EXPECT_EQ(d.rowNumbers, (QVector<int>{2, 4}));   // the line break inside a cell counts
+    EXPECT_EQ(TCsvReader::Decode(ToGbk(QStringLiteral("部门编码"))), QStringLiteral("部门编码"));
+}
+
+TEST_F(WorkbookReaderTest, BrokenAndForeignFilesAreRefusedWithAMessage)
+{
+    ASSERT_TRUE(WriteStaffXlsx(path("full.xlsx")));
+    QFile full(path("full.xlsx"));
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    const QByteArray bytes = full.readAll();
+    QFile xls(ImportFixture("staff.xls"));
+    ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
+    const QByteArray xlsBytes = xls.readAll();
+
+    struct { const char *name; QByteArray content; const char *says; } cases[] = {
+        {"cut.xlsx", bytes.left(bytes.size() / 2), "损坏或不完整"},
+        {"cut.xls", xlsBytes.left(1500), "损坏"},
+        {"page.xls", "<html><body><table><tr><td>姓名</td></tr></table></body></html>", "不是Excel工作簿"},
+        {"empty.xlsx", "", "是空的"},
+        {"notes.zip.xlsx", QByteArray(), "不是Excel工作簿"},
+    };
+    ASSERT_TRUE(WriteZip(path("notes.zip.xlsx"), {{QStringLiteral("readme.txt"), "hello"}}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.content.isNull() || QByteArray(c.name) == "empty.xlsx") {
+            QFile f(path(c.name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        const QString error = openError(path(c.name));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+    }
+    EXPECT_TRUE(openError(path("missing.xlsx")).contains(QStringLiteral("不存在")));
+}
+
+TEST(CellConverterTest, CellsBecomeFieldValuesOrSayWhy)
+{
+    auto target = [](const char *field) { return EmployeeImportTargets()[EmployeeImportTargetIndex(field)]; };
+    struct { const char *field; QVariant cell; QVariant value; const char *error; } cases[] = {
+        {"Tel", 13800138000.0, "13800138000", ""},
+        {"Code", 12.0, "12", ""},
+        {"Code", "0012", "0012", ""},
+        {"S1", 3100.5, "3100.5", ""},
+        {"IdCode", 1.1010119900101123e17, QVariant(), "15位"},
+        {"Name", QStringLiteral("  张三 "), "张三", ""},
+        {"Name", QString(51, u'张'), QVariant(), "超过了该项的长度50"},
+        {"Degree", true, "TRUE", ""},
+        {"S2", QDate(1985, 7, 21), "1985-07-21", ""},
+        {"Birthday", QDate(1985, 7, 21), QDate(1985, 7, 21), ""},
+        {"Birthday", QDateTime(QDate(1985, 7, 21), QTime(8, 0)), QDate(1985, 7, 21), ""},
+        {"Birthday", "1985年7月21日", QDate(1985, 7, 21), ""},
+        {"Birthday", "1985/7/21", QDate(1985, 7, 21), ""},
+        {"Birthday", 19850721.0, QDate(1985, 7, 21), ""},
+        {"Birthday", "1900-02-29", QVariant(), "不是日期"},
+        {"Birthday", "不详", QVariant(), "不是日期"},
+        {"Joindate", 31249.0, QVariant(), "是数字, 不是日期"},
+        {"Stature", 175.0, 175, ""},
+        {"Stature", "175", 175, ""},
+        {"Stature", "175cm", QVariant(), "不是数字"},
+        {"Stature", 175.5, QVariant(), "不是整数"},
+        {"GangchiBZ", "3,100.50", 3100.5, ""},
+        {"F1", QStringLiteral("  "), QVariant(), ""},
+    };
+    for (const auto &c : cases) {
+        const TConverted v = TCellConverter::Convert(c.cell, target(c.field));
+        SCOPED_TRACE(std::string(c.field) + " " + c.cell.toString().toStdString());
+        EXPECT_EQ(v.value, c.value);
+        if (*c.error)
+            EXPECT_TRUE(v.error.contains(QString::fromUtf8(c.error))) << v.error.toStdString();
+        else
+            EXPECT_TRUE(v.error.isEmpty()) << v.error.toStdString();
+    }
+    EXPECT_EQ(EmployeeImportTargets().size(), 55);
+}
