@@ -1,5 +1,7 @@
 #include "DeskPictures.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFont>
 #include <QLinearGradient>
@@ -52,38 +54,159 @@ static QFont captionFont(int pixelSize, bool bold)
     return f;
 }
 
-// A simple emblem per module: a stack of cards, a person, a coin ... drawn from the code.
+// One emblem per module, so that no two buttons of the desk look alike. Drawn in a box of
+// about 44 pixels high at the top of the tile.
 static void drawEmblem(QPainter &p, const QRect &r, const QString &code, const QColor &fg)
 {
     p.save();
-    p.setPen(QPen(fg, 3));
+    p.setPen(QPen(fg, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    const int n = code.toInt();
-    const QPoint c = r.center();
-    switch (n % 4) {
-    case 0: // person
-        p.drawEllipse(QPoint(c.x(), r.top() + 12), 9, 9);
-        p.drawArc(QRect(c.x() - 18, r.top() + 24, 36, 30), 0, 180 * 16);
-        break;
-    case 1: // document
-        p.drawRect(QRect(c.x() - 14, r.top() + 2, 28, 36));
+    const int cx = r.center().x(), t = r.top();
+    auto person = [&](int x, int y, int s) {   // head and shoulders, s = head radius
+        p.drawEllipse(QPoint(x, y + s), s, s);
+        p.drawArc(QRect(x - 2 * s, y + 2 * s + 3, 4 * s, 3 * s + 2), 0, 180 * 16);
+    };
+    auto page = [&](int x, int y, int w, int h) {   // a sheet with a folded corner
+        QPainterPath path;
+        path.moveTo(x, y);
+        path.lineTo(x + w - 8, y);
+        path.lineTo(x + w, y + 8);
+        path.lineTo(x + w, y + h);
+        path.lineTo(x, y + h);
+        path.closeSubpath();
+        p.drawPath(path);
+    };
+    switch (code.toInt()) {
+    case 100:   // employee list: a person beside list lines
+        person(cx - 12, t + 2, 7);
         for (int i = 0; i < 3; ++i)
-            p.drawLine(c.x() - 8, r.top() + 12 + i * 8, c.x() + 8, r.top() + 12 + i * 8);
+            p.drawLine(cx + 4, t + 10 + i * 10, cx + 22, t + 10 + i * 10);
         break;
-    case 2: // chart
-        p.drawLine(c.x() - 18, r.top() + 38, c.x() + 18, r.top() + 38);
-        p.drawRect(QRect(c.x() - 14, r.top() + 22, 7, 16));
-        p.drawRect(QRect(c.x() - 3, r.top() + 12, 7, 26));
-        p.drawRect(QRect(c.x() + 8, r.top() + 4, 7, 34));
+    case 101:   // recruitment: a magnifying glass over a person
+        person(cx - 6, t + 4, 6);
+        p.drawEllipse(QPoint(cx + 8, t + 14), 10, 10);
+        p.drawLine(cx + 15, t + 21, cx + 24, t + 32);
         break;
-    default: // calendar
-        p.drawRoundedRect(QRect(c.x() - 17, r.top() + 4, 34, 32), 4, 4);
-        p.drawLine(c.x() - 17, r.top() + 13, c.x() + 17, r.top() + 13);
-        p.drawLine(c.x() - 8, r.top() + 1, c.x() - 8, r.top() + 7);
-        p.drawLine(c.x() + 8, r.top() + 1, c.x() + 8, r.top() + 7);
+    case 102:   // transfer: two opposite arrows
+        p.drawLine(cx - 20, t + 12, cx + 18, t + 12);
+        p.drawLine(cx + 10, t + 4, cx + 18, t + 12);
+        p.drawLine(cx + 10, t + 20, cx + 18, t + 12);
+        p.drawLine(cx + 20, t + 30, cx - 18, t + 30);
+        p.drawLine(cx - 10, t + 22, cx - 18, t + 30);
+        p.drawLine(cx - 10, t + 38, cx - 18, t + 30);
+        break;
+    case 103:   // leaving: a door and an arrow going out
+        p.drawRect(QRect(cx - 20, t + 2, 20, 36));
+        p.drawPoint(cx - 5, t + 21);
+        p.drawLine(cx + 4, t + 20, cx + 22, t + 20);
+        p.drawLine(cx + 15, t + 13, cx + 22, t + 20);
+        p.drawLine(cx + 15, t + 27, cx + 22, t + 20);
+        break;
+    case 105: {   // rewards and penalties: a star
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double a = -M_PI / 2 + i * M_PI / 5;
+            const double rad = i % 2 == 0 ? 19 : 8;
+            star << QPointF(cx + rad * std::cos(a), t + 20 + rad * std::sin(a));
+        }
+        p.drawPolygon(star);
+        break;
+    }
+    case 106:   // assessment: a check list with ticks
+        p.drawRect(QRect(cx - 16, t + 2, 32, 36));
+        for (int i = 0; i < 3; ++i) {
+            const int y = t + 12 + i * 10;
+            p.drawLine(cx - 10, y, cx - 7, y + 3);
+            p.drawLine(cx - 7, y + 3, cx - 2, y - 3);
+            p.drawLine(cx + 2, y, cx + 11, y);
+        }
+        break;
+    case 107:   // vacation: a sun over a wave
+        p.drawEllipse(QPoint(cx, t + 14), 8, 8);
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4;
+            p.drawLine(QPointF(cx + 12 * std::cos(a), t + 14 + 12 * std::sin(a)),
+                       QPointF(cx + 17 * std::cos(a), t + 14 + 17 * std::sin(a)));
+        }
+        p.drawArc(QRect(cx - 22, t + 30, 22, 10), 0, 180 * 16);
+        p.drawArc(QRect(cx, t + 30, 22, 10), 180 * 16, 180 * 16);
+        break;
+    case 108:   // certificates: a card with a seal and a ribbon
+        p.drawRoundedRect(QRect(cx - 22, t + 4, 44, 28), 3, 3);
+        p.drawEllipse(QPoint(cx + 10, t + 18), 6, 6);
+        p.drawLine(cx + 6, t + 24, cx + 4, t + 38);
+        p.drawLine(cx + 14, t + 24, cx + 16, t + 38);
+        p.drawLine(cx - 16, t + 13, cx - 2, t + 13);
+        p.drawLine(cx - 16, t + 21, cx - 4, t + 21);
+        break;
+    case 109:   // contract: a sheet and a pen signing it
+        page(cx - 18, t + 2, 28, 36);
+        p.drawLine(cx - 12, t + 12, cx + 2, t + 12);
+        p.drawLine(cx - 12, t + 20, cx + 2, t + 20);
+        p.drawLine(cx + 20, t + 8, cx + 4, t + 34);
+        p.drawLine(cx + 4, t + 34, cx + 3, t + 39);
+        break;
+    case 110: {   // training: a graduation cap
+        QPolygon cap;
+        cap << QPoint(cx, t + 4) << QPoint(cx + 24, t + 14) << QPoint(cx, t + 24) << QPoint(cx - 24, t + 14);
+        p.drawPolygon(cap);
+        p.drawArc(QRect(cx - 14, t + 14, 28, 20), 180 * 16, 180 * 16);
+        p.drawLine(cx + 20, t + 16, cx + 20, t + 32);
+        break;
+    }
+    case 201:   // account sets: a gear
+        p.drawEllipse(QPoint(cx, t + 20), 11, 11);
+        p.drawEllipse(QPoint(cx, t + 20), 4, 4);
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4;
+            p.drawLine(QPointF(cx + 11 * std::cos(a), t + 20 + 11 * std::sin(a)),
+                       QPointF(cx + 17 * std::cos(a), t + 20 + 17 * std::sin(a)));
+        }
+        break;
+    case 202:   // employee account sets: a person and a coin
+        person(cx - 10, t + 2, 7);
+        p.drawEllipse(QPoint(cx + 14, t + 26), 10, 10);
+        p.drawLine(cx + 14, t + 20, cx + 14, t + 32);
+        break;
+    case 203:   // salary sheet: a table
+        p.drawRect(QRect(cx - 22, t + 4, 44, 34));
+        for (int i = 1; i < 3; ++i)
+            p.drawLine(cx - 22, t + 4 + i * 11, cx + 22, t + 4 + i * 11);
+        p.drawLine(cx - 6, t + 4, cx - 6, t + 38);
+        p.drawLine(cx + 8, t + 4, cx + 8, t + 38);
+        break;
+    case 204:   // salary details: a sheet under a magnifying glass
+        page(cx - 20, t + 2, 26, 34);
+        p.drawEllipse(QPoint(cx + 8, t + 22), 8, 8);
+        p.drawLine(cx + 14, t + 28, cx + 22, t + 37);
+        break;
+    case 205:   // monthly totals: bars
+        p.drawLine(cx - 20, t + 38, cx + 20, t + 38);
+        p.drawRect(QRect(cx - 16, t + 22, 7, 16));
+        p.drawRect(QRect(cx - 4, t + 12, 7, 26));
+        p.drawRect(QRect(cx + 8, t + 4, 7, 34));
+        break;
+    case 206:   // item totals: a pie
+        p.drawEllipse(QPoint(cx, t + 20), 17, 17);
+        p.drawLine(cx, t + 20, cx, t + 3);
+        p.drawLine(cx, t + 20, cx + 15, t + 28);
+        p.drawLine(cx, t + 20, cx - 12, t + 32);
+        break;
+    default:   // a plain calendar
+        p.drawRoundedRect(QRect(cx - 17, t + 4, 34, 32), 4, 4);
+        p.drawLine(cx - 17, t + 13, cx + 17, t + 13);
         break;
     }
     p.restore();
+}
+
+QImage DrawDeskEmblem(const QString &code)
+{
+    QImage img(64, 48, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    drawEmblem(p, QRect(0, 2, 64, 44), code, Qt::black);
+    return img;
 }
 
 QImage DrawDeskPicture(const TDeskPicture &pic, bool hover)

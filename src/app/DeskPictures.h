@@ -18,5 +18,7 @@ struct TDeskPicture {
 const QList<TDeskPicture> &DeskPictures();
 // Draws one picture (hover = the "B" variant of a button).
 QImage DrawDeskPicture(const TDeskPicture &pic, bool hover);
+// The module's emblem alone, black on white (each module has its own).
+QImage DrawDeskEmblem(const QString &code);
 // Writes every picture into dir; false with the reason when a file cannot be written.
 bool GenerateDeskPictures(const QString &dir, QString *error);

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -86,28 +88,48 @@ TgzDeskFrm::TgzDeskFrm(QWidget *parent) : TBasicFrm(parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
+    // Everything but the reminder strip sits on a canvas that scrolls when the window is small.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_canvas = new QWidget;
+    m_canvas->setAutoFillBackground(true);
+    m_canvas->setPalette(pal);
+    m_scroll->setWidget(m_canvas);
+
     QString err;
-    m_banner = new QLabel(this);
-    m_banner->setScaledContents(true);
-    m_banner->setPixmap(loadPicture(QStringLiteral("banner"), &err));
-    m_bottom = new QLabel(this);
-    m_bottom->setScaledContents(true);
+    m_banner = new QLabel(m_canvas);
+    // Shown at its own size from the left; a wider window continues in the picture's end colour.
+    const QPixmap banner = loadPicture(QStringLiteral("banner"), &err);
+    m_banner->setPixmap(banner);
+    m_banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (!banner.isNull()) {
+        QPalette bp = m_banner->palette();
+        bp.setColor(QPalette::Window, banner.toImage().pixelColor(banner.width() - 1, banner.height() / 2));
+        m_banner->setPalette(bp);
+        m_banner->setAutoFillBackground(true);
+    }
+    m_bottom = new QLabel(m_canvas);
+    m_bottom->setScaledContents(true);   // a plain gradient: stretching it changes nothing
     m_bottom->setPixmap(loadPicture(QStringLiteral("bottom"), &err));
-    m_title = new QLabel(this);
-    m_hint = new QLabel(QStringLiteral("工资管理系统"), this);
+    m_title = new QLabel(m_canvas);
+    m_hint = new QLabel(QStringLiteral("工资管理系统"), m_canvas);
     m_hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_hint->setWordWrap(true);
     m_hint->setStyleSheet(QStringLiteral("color: #1f4f8f; background: transparent; font-size: 14px;"));
 
-    m_personnel = new QWidget(this);
-    m_payroll = new QWidget(this);
+    m_personnel = new QWidget(m_canvas);
+    m_payroll = new QWidget(m_canvas);
     m_remind = new QWidget(this);
     m_remind->setFixedHeight(kRemindHeight);
     m_remind->hide();
 
-    addButton(this, QStringLiteral("001"), QStringLiteral("退出\r\n\r\n关闭并返回上一个界面"));
-    addButton(this, QStringLiteral("003"), QString());
-    addButton(this, QStringLiteral("004"), QString());
+    addButton(m_canvas, QStringLiteral("001"), QStringLiteral("退出\r\n\r\n关闭并返回上一个界面"));
+    addButton(m_canvas, QStringLiteral("003"), QString());
+    addButton(m_canvas, QStringLiteral("004"), QString());
     for (const TButtonDef &d : kPersonnel)
         addButton(m_personnel, QString::fromLatin1(d.code), QString::fromUtf8(d.hint));
     for (const TButtonDef &d : kPayroll)
@@ -212,41 +234,69 @@ void TgzDeskFrm::layoutDesk()
     const int W = width(), H = height();
     const int remindH = m_remind->isVisible() ? kRemindHeight : 0;
     m_remind->setGeometry(0, H - kRemindHeight, W, kRemindHeight);
+    const int viewH = std::max(0, H - remindH);
+    m_scroll->setGeometry(0, 0, W, viewH);
+    // Lay out for the full width; when that needs more height than there is, the scroll bar
+    // takes its room and the buttons are placed again for the narrower canvas.
+    int canvasW = W;
+    int need = placeContents(canvasW, viewH);
+    if (need > viewH) {
+        canvasW = std::max(0, W - m_scroll->verticalScrollBar()->sizeHint().width());
+        need = placeContents(canvasW, viewH);
+    }
+    m_canvas->resize(canvasW, std::max(viewH, need));
+}
+
+// Places everything on a canvas of that width; returns the height the contents need.
+int TgzDeskFrm::placeContents(int W, int minHeight)
+{
     int top = 10;
     if (!m_narrow) {
-        m_banner->setGeometry(0, 0, W, kBannerHeight);
         if (ThxImgBtn *exit = m_buttons.value(QStringLiteral("001")))
             exit->move(W - 50 - exit->width(), (kBannerHeight - exit->height()) / 2);
         m_title->move(180, kBannerHeight + 12);
         top = kBannerHeight + 12 + 48 + 12;
-        m_bottom->setGeometry(0, H - remindH - kBottomHeight, W, kBottomHeight);
-        // The hint starts at the middle of the bottom picture.
-        m_hint->setGeometry(180, m_bottom->y() + kBottomHeight / 2, std::max(100, W - 230), kBottomHeight / 2);
-        m_hint->raise();
     }
     // Page buttons aligned with the top of the page area.
     ThxImgBtn *b3 = m_buttons.value(QStringLiteral("003"));
     ThxImgBtn *b4 = m_buttons.value(QStringLiteral("004"));
     b3->move(20, top);
     b4->move(20, top + b3->height() + 10);
-    const int pageBottom = m_narrow ? H - remindH : H - remindH - kBottomHeight;
-    const QRect pageRect(180, top, std::max(200, W - 200), std::max(120, pageBottom - top));
-    m_personnel->setGeometry(pageRect);
-    m_payroll->setGeometry(pageRect);
-    // Module buttons in rows, 20 pixels apart.
+    // Module buttons in rows, 20 pixels apart, as many per row as the width takes.
+    const int pageW = std::max(150, W - 200);
+    int pageH = b4->y() + b4->height() - top;
     for (QWidget *page : {m_personnel, m_payroll}) {
-        int x = 0, y = 0;
+        int x = 0, y = 0, rowH = 0;
         const QList<ThxImgBtn *> buttons = page->findChildren<ThxImgBtn *>(QString(), Qt::FindDirectChildrenOnly);
         for (ThxImgBtn *b : buttons) {
             const QSize s = b->pixmap().isNull() ? QSize(110, 110) : b->size();
-            if (x > 0 && x + s.width() > pageRect.width()) {
+            if (x > 0 && x + s.width() > pageW) {
                 x = 0;
-                y += s.height() + 20;
+                y += rowH + 20;
+                rowH = 0;
             }
             b->setGeometry(x, y, s.width(), s.height());
             x += s.width() + 20;
+            rowH = std::max(rowH, s.height());
         }
+        pageH = std::max(pageH, y + rowH);
     }
+    const int bottomH = m_narrow ? 0 : kBottomHeight;
+    const int need = top + pageH + 20 + bottomH;
+    const int H = std::max(minHeight, need);
+    const QRect pageRect(180, top, pageW, std::max(pageH, H - bottomH - top));
+    m_personnel->setGeometry(pageRect);
+    m_payroll->setGeometry(pageRect);
+    if (!m_narrow) {
+        m_banner->setGeometry(0, 0, W, kBannerHeight);
+        m_bottom->setGeometry(0, H - kBottomHeight, W, kBottomHeight);
+        // The hint starts at the middle of the bottom picture.
+        m_hint->setGeometry(180, m_bottom->y() + kBottomHeight / 2, std::max(100, W - 230), kBottomHeight / 2);
+        m_hint->raise();
+        if (ThxImgBtn *exit = m_buttons.value(QStringLiteral("001")))
+            exit->raise();
+    }
+    return need;
 }
 
 

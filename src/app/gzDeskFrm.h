@@ -2,12 +2,15 @@
 // TgzDeskFrm ("桌面"): the navigation desk, the first child window after every login. Two pages
 // of picture buttons (personnel and payroll), a banner, a page title, an exit button, a hint
 // line that explains the button under the pointer, and the reminder strip along the bottom.
-// On screens at most 800 pixels wide only the page buttons and pages are shown.
+// On screens at most 800 pixels wide only the page buttons and pages are shown. In a window too
+// small for all of it the buttons wrap into more rows and the desk scrolls; the banner keeps
+// its proportions (cut at the right, never squeezed).
 #include "ui/windows/aFrm.h"
 
 #include <QMap>
 
 class QLabel;
+class QScrollArea;
 class ThxImgBtn;
 
 class TgzDeskFrm : public TBasicFrm {
@@ -30,6 +33,7 @@ public:
     QLabel *BottomPicture() const { return m_bottom; }
     QWidget *ReminderStrip() const { return m_remind; }
     QWidget *Page(int i) const { return i == 0 ? m_personnel : m_payroll; }
+    QScrollArea *ScrollArea() const { return m_scroll; }
 
     // Runs the command of a button code, as a click would.
     void RunButton(const QString &code);
@@ -52,10 +56,13 @@ private:
     ThxImgBtn *addButton(QWidget *parent, const QString &code, const QString &hint);
     void loadPictures(ThxImgBtn *b);
     void layoutDesk();
+    int placeContents(int width, int minHeight);
     void buildMenus();
     QMap<QString, ThxImgBtn *> m_buttons;
     QLabel *m_banner, *m_title, *m_bottom, *m_hint;
     QWidget *m_personnel, *m_payroll, *m_remind;
+    QScrollArea *m_scroll;
+    QWidget *m_canvas;
     int m_page = -1;
     bool m_narrow = false;
     bool m_widthApplied = false;

@@ -65,7 +65,7 @@ TDBConfiger::TDBConfiger() : m_ini(new TIniFile(CfgIniPath()))
     ProviderIdx = qBound(0, ini.ReadInteger(Db, QStringLiteral("providerIdx"), 0), 2);
     DefaultCon = ini.ReadBool(Db, QStringLiteral("defaultCon"), true);
     MssqlServer = ini.ReadString(Db, QStringLiteral("mssqlServer"));
-    MssqlPort = ini.ReadInteger(Db, QStringLiteral("mssqlPort"), 1433);
+    MssqlPort = ini.ReadInteger(Db, QStringLiteral("mssqlPort"), DefaultServerPort);
     MssqlDb = ini.ReadString(Db, QStringLiteral("mssqlDb"));
     MssqlUser = ini.ReadString(Db, QStringLiteral("mssqlUser"));
     MssqlPw = readScrambled(ini, QStringLiteral("mssqlPw"));

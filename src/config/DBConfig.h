@@ -24,7 +24,10 @@ public:
     int ProviderIdx = MsSqlProvider;
     bool DefaultCon = true;          // provider 1: use the default database next to the program
     QString MssqlServer;
-    int MssqlPort = 1433;
+    // The server engine listens on 5432 unless told otherwise (1433 is another server
+    // product's port and only ever gave "connection refused" here).
+    static constexpr int DefaultServerPort = 5432;
+    int MssqlPort = DefaultServerPort;
     QString MssqlDb;
     QString MssqlUser;
     QString MssqlPw;

@@ -33,6 +33,18 @@ QStringList TOperatorSet::LoginIds()
     return ids;
 }
 
+bool TOperatorSet::LoginExists(const QString &loginId)
+{
+    QSqlQuery q = Session.Select(QStringLiteral("select count(*) from operator where LoginId=:LoginId"),
+                                 {MakeParam(QStringLiteral("LoginId"), loginId)});
+    return q.next() && VarToInt(q.value(0)) > 0;
+}
+
+QString TOperatorSet::DuplicateLoginText(const QString &loginId)
+{
+    return QStringLiteral("登陆名 \"%1\" 已经有人使用, 请换一个登陆名.").arg(loginId);
+}
+
 int TOperatorSet::Locate(const QString &loginId) const
 {
     for (int i = 0; i < m_rows.size(); ++i)

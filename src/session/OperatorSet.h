@@ -29,6 +29,10 @@ public:
     static QStringList FieldLabels();
     // The login names of all operators except "sa", in key order (login drop-down).
     static QStringList LoginIds();
+    // Whether an operator (including "sa") already has this login name, exactly as typed.
+    static bool LoginExists(const QString &loginId);
+    // What the operator is told when a new login name is taken.
+    static QString DuplicateLoginText(const QString &loginId);
 
     // Each raises EDatabaseError when the statement fails or does not change exactly one row;
     // the rows in memory stay as they were then. A password is stored as a hash.

@@ -111,7 +111,7 @@ TEST_F(ConfigFixture, MissingFileGivesDefaults)
     TDBConfiger c;
     EXPECT_EQ(c.ProviderIdx, 0);
     EXPECT_TRUE(c.DefaultCon);
-    EXPECT_EQ(c.MssqlPort, 1433);
+    EXPECT_EQ(c.MssqlPort, 5432);   // the server engine's own port
     EXPECT_TRUE(c.ConnectionString().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(cfg));   // reading never creates the file
 }

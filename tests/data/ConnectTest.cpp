@@ -52,6 +52,9 @@ TEST_P(ConnectTest, FailureIsReportedOnceAndTheSessionStaysClosed)
     const QString prefix = QStringLiteral("\r\n连接时失败,提示如下:\r\n");
     EXPECT_TRUE(msgs.entries[0].text.startsWith(prefix)) << msgs.entries[0].text.toStdString();
     EXPECT_GT(msgs.entries[0].text.size(), prefix.size() + 2);
+    // The server's English is explained first; the program's own Chinese needs no explaining.
+    EXPECT_EQ(msgs.entries[0].text.contains(QStringLiteral("最可能的原因: 登陆名或密码不正确.")), isPg());
+    EXPECT_EQ(msgs.entries[0].text.contains(QStringLiteral("常见的原因")), isPg());
     EXPECT_FALSE(QFile::exists(missingFile));   // a mistyped path never creates a file
     // A statement on the closed session fails rather than running somewhere else.
     EXPECT_THROW(Session.Execute(QStringLiteral("update operator set Name = 'x'")), EDatabaseError);

@@ -3,8 +3,12 @@
 #include "ui/windows/HelpFrm.h"
 #include "ui/windows/MdiHost.h"
 #include "ui/windows/aFrm.h"
+#include "ui/controls/hxEdit.h"
 
+#include <QCheckBox>
+#include <QFormLayout>
 #include <QLabel>
+#include <QTextBrowser>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -126,6 +130,131 @@ TEST_F(MdiFixture, ClosingAChildFreesItAndItsFrame)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(b.isNull());
     EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+TEST_F(MdiFixture, RestoredAndCascadedChildrenKeepASensibleSize)
+{
+    // Windows placed by hand (no layout) once came back as a title-bar strip.
+    ShowMDIChild<ListA>();
+    ShowMDIChild<ListB>();
+    auto sensible = [&](QMdiSubWindow *s) {
+        return s->width() >= 400 && s->height() >= 300 && s->width() <= area->width() && s->height() <= area->height();
+    };
+    for (QMdiSubWindow *s : area->subWindowList())
+        s->showNormal();
+    for (QMdiSubWindow *s : area->subWindowList())
+        EXPECT_TRUE(sensible(s)) << s->width() << "x" << s->height();
+    area->cascadeSubWindows();
+    for (QMdiSubWindow *s : area->subWindowList())
+        EXPECT_TRUE(sensible(s)) << s->width() << "x" << s->height();
+    QMdiSubWindow *first = area->subWindowList().first();
+    first->showMaximized();
+    first->showMinimized();
+    first->showNormal();
+    EXPECT_TRUE(sensible(first)) << first->width() << "x" << first->height();
+}
+
+// A dialog of the base with two fields and a tick box, as the system's dialogs are built.
+struct FieldsDlg : TADlgFrm {
+    ThxEdit *a, *b;
+    QCheckBox *tick;
+    FieldsDlg()
+    {
+        auto *form = new QFormLayout(Body());
+        form->addRow(QStringLiteral("甲"), a = new ThxEdit);
+        form->addRow(QStringLiteral("乙"), b = new ThxEdit);
+        form->addRow(QString(), tick = new QCheckBox(QStringLiteral("丙")));
+    }
+};
+
+TEST(BaseForms, DialogOpensInItsFirstFieldAndTabReachesTheButtonsLast)
+{
+    FieldsDlg dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    EXPECT_EQ(QApplication::focusWidget(), dlg.a);
+    QList<QWidget *> order;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget();
+    }
+    EXPECT_EQ(order, (QList<QWidget *>{dlg.b, dlg.tick, dlg.OkButton(), dlg.CancelButton(), dlg.HelpButton(), dlg.a}));
+
+    // A dialog that chose its field keeps it; one shown again after a button was used starts over.
+    FieldsDlg chosen;
+    chosen.b->setFocus();
+    chosen.show();
+    QApplication::setActiveWindow(&chosen);
+    EXPECT_EQ(QApplication::focusWidget(), chosen.b);
+    chosen.OkButton()->setFocus();
+    chosen.hide();
+    chosen.show();
+    QApplication::setActiveWindow(&chosen);
+    EXPECT_EQ(QApplication::focusWidget(), chosen.a);
+}
+
+TEST(BaseForms, EnterPressesTheFocusedButtonAndMovesOnInFields)
+{
+    FieldsDlg dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QTest::keyClick(dlg.a, Qt::Key_Return);      // in a field Enter moves on
+    EXPECT_EQ(QApplication::focusWidget(), dlg.b);
+    dlg.tick->setFocus();
+    QTest::keyClick(dlg.tick, Qt::Key_Return);   // so it does on a tick box, which stays as it was
+    EXPECT_EQ(QApplication::focusWidget(), dlg.OkButton());
+    EXPECT_FALSE(dlg.tick->isChecked());
+    EXPECT_TRUE(dlg.isVisible());
+
+    dlg.HelpButton()->setFocus();
+    QTest::keyClick(dlg.HelpButton(), Qt::Key_Return);
+    EXPECT_TRUE(THelpFrm::Instance()->isVisible());
+    THelpFrm::Instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (auto [button, result] : {std::pair{dlg.CancelButton(), QDialog::Rejected}, std::pair{dlg.OkButton(), QDialog::Accepted}}) {
+        dlg.setResult(-1);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Enter);
+        EXPECT_EQ(dlg.result(), result);
+        EXPECT_FALSE(dlg.isVisible());
+    }
+}
+
+TEST(BaseForms, HelpOpensAboveTheModalDialogAndEscClosesIt)
+{
+    TADlgFrm dlg;
+    dlg.setObjectName(QStringLiteral("LoginFrm"));
+    QWidget *parent = nullptr;
+    bool shown = false, closedByEsc = false;
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(&dlg);
+        QTest::keyClick(dlg.OkButton(), Qt::Key_F1);
+        QPointer<THelpFrm> help = THelpFrm::Instance();
+        parent = help->parentWidget();
+        // A window of the dialog's own (so the dialog's modality does not block it).
+        shown = help->isVisible() && help->isWindow();
+        QTest::keyClick(help->Browser(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closedByEsc = help.isNull() || !help->isVisible();
+        dlg.reject();
+    });
+    dlg.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(parent, &dlg);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(closedByEsc);
+
+    // A window without a page: a note in Chinese and the index, never the window's name.
+    THelpFrm *help = THelpFrm::Instance();
+    help->ShowTopic(QStringLiteral("NoSuchWindowXyz"));
+    EXPECT_TRUE(help->ShowsMissingNote());
+    EXPECT_EQ(help->parentWidget(), nullptr);   // no dialog open: a window of its own
+    const QString shown = help->Browser()->toPlainText();
+    EXPECT_TRUE(shown.contains(THelpFrm::MissingNote()));
+    EXPECT_FALSE(shown.contains(QStringLiteral("NoSuchWindowXyz")));
+    help->close();
 }
 
 TEST(BaseForms, HelpTopicIsTheNameLessItsSuffix)

@@ -5,6 +5,7 @@
 #include "support/TestEngine.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,7 +122,8 @@ TEST_P(DeptFormsTest, DeleteRemovesTheSubTreeOrExplainsTheRefusal)
     dlg.SelectCode("01");
     dlg.actDelete->trigger();
     ASSERT_EQ(msgs.entries.size(), 2);
-    EXPECT_EQ(msgs.entries[0].text, "\r您确定要删除 部门01 吗?\t");
+    // What goes with it is said: 0100 and 0101.
+    EXPECT_EQ(msgs.entries[0].text, "\r您确定要删除 部门01 及其下级部门 2 个 吗?\t");
     EXPECT_TRUE(msgs.entries[1].text.startsWith("\r\n删除类别失败，可能的原因是该类别下已有资料"));
     EXPECT_TRUE(msgs.entries[1].text.contains("职员 1 条"));
     EXPECT_NE(FindDeptNode(dlg.TreeView1, "0101"), nullptr);
@@ -134,6 +136,39 @@ TEST_P(DeptFormsTest, DeleteRemovesTheSubTreeOrExplainsTheRefusal)
     EXPECT_EQ(FindDeptNode(dlg.TreeView1, "0100"), nullptr);
     EXPECT_EQ(DeptOfNode(dlg.TreeView1->currentItem()).Code, "02");
     EXPECT_EQ(VarToInt(Session.SelectValue("select count(*) from department")), 1);
+}
+
+TEST_P(DeptFormsTest, KeyboardEnterEditsEscReturnsDeleteAsks)
+{
+    TDeptPickFrm dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    EXPECT_EQ(QApplication::focusWidget(), dlg.TreeView1);   // opens in the tree
+    dlg.SelectCode("02");
+    QTest::keyClick(dlg.TreeView1, Qt::Key_Return);          // maintenance: Enter opens the node
+    ASSERT_TRUE(dlg.Editing());
+    EXPECT_EQ(QApplication::focusWidget(), dlg.edtName1);
+    EXPECT_EQ(dlg.edtParent1->focusPolicy() & Qt::TabFocus, 0);   // read-only: not in the Tab order
+    QTest::keyClick(dlg.edtName1, Qt::Key_Escape);            // back to the tree, not closed
+    EXPECT_FALSE(dlg.Editing());
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.TreeView1->setFocus();
+    msgs.answers = {false};
+    QTest::keyClick(dlg.TreeView1, Qt::Key_Delete);
+    EXPECT_EQ(msgs.texts(), QStringList{"\r您确定要删除 部门02 吗?\t"});
+    QTest::keyClick(dlg.TreeView1, Qt::Key_Escape);           // on the tree Esc closes
+    EXPECT_FALSE(dlg.isVisible());
+
+    // The picker picks the node under Enter, whether it has sub-departments or not.
+    RDepartment picked;
+    TDeptPickFrm picker;
+    picker.SetOnDeptPicked([&](const RDepartment &d) { picked = d; return int(QDialog::Accepted); });
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    picker.SelectCode("01");
+    QTest::keyClick(picker.TreeView1, Qt::Key_Return);
+    EXPECT_EQ(picked.Code, "01");
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
 }
 
 TEST_P(DeptFormsTest, PickingHandsTheRecordToTheHandler)

@@ -14,6 +14,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -208,6 +209,39 @@ TEST_F(DeskTest, PagesHoverHintsAndCommands)
     desk.RunButton(QStringLiteral("203"));
     ASSERT_EQ(msgs.entries.size(), 2);
     EXPECT_TRUE(msgs.entries.last().text.contains(QStringLiteral("(51)")));
+}
+
+TEST(DeskPictures, EveryModuleHasItsOwnEmblem)
+{
+    QList<QImage> seen;
+    for (const TDeskPicture &pic : DeskPictures()) {
+        if (pic.kind != 0)
+            continue;
+        const QImage emblem = DrawDeskEmblem(pic.code);
+        for (const QImage &other : seen)
+            EXPECT_NE(emblem, other) << pic.code.toStdString();
+        seen << emblem;
+    }
+    EXPECT_EQ(seen.size(), 16);
+}
+
+TEST_F(DeskTest, SmallWindowScrollsAndTheBannerKeepsItsShape)
+{
+    TgzDeskFrm desk;
+    desk.ApplyScreenWidth(1280);
+    desk.resize(800, 520);   // a main window of 800x600 on a larger screen
+    desk.show();
+    // Every button of the page can be reached: the canvas holds them all and the area scrolls.
+    const QWidget *canvas = desk.ScrollArea()->widget();
+    for (ThxImgBtn *b : desk.Page(0)->findChildren<ThxImgBtn *>()) {
+        const QRect r(b->mapTo(canvas, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(canvas->rect().contains(r)) << b->Code().toStdString();
+        EXPECT_LE(r.bottom(), desk.BottomPicture()->y()) << b->Code().toStdString();
+    }
+    EXPECT_GT(canvas->height(), desk.ScrollArea()->viewport()->height());
+    // The banner is drawn at its own size, not squeezed to the window's width.
+    EXPECT_FALSE(desk.Banner()->hasScaledContents());
+    EXPECT_EQ(desk.Banner()->pixmap().size(), QSize(1280, 90));
 }
 
 TEST_F(DeskTest, MissingPictureReportsItsCode)

@@ -228,17 +228,17 @@ TEST_P(SessionFormsTest, OperatorsWindowAddEditDelete)
     EXPECT_FALSE(frm.PropertiesButton()->isEnabled());
     EXPECT_FALSE(frm.DeleteButton()->isEnabled());
 
-    // Add; a duplicate name reports the database's error and shows the editor again as typed.
+    // Add; a taken name (also "sa") is refused in the editor, in words, before any saving.
     QList<QString> typed;
+    QString login = QStringLiteral("wang");
     frm.SetEditorRunner([&](TOperatorEditorFrm &ed) {
         typed << ed.LoginId();
-        if (typed.size() > 2)
-            return int(QDialog::Rejected);
-        ed.LoginEdit()->setText(QStringLiteral("wang"));
+        ed.LoginEdit()->setText(login);
         ed.NameEdit()->setText(QStringLiteral("王"));
         ed.PasswordEdit()->setText(QStringLiteral("pw"));
         ed.ConfirmEdit()->setText(QStringLiteral("pw"));
         ed.RightsBox()->item(0)->setCheckState(Qt::Checked);
+        ed.setResult(0);
         ed.OkButton()->click();
         return ed.result();
     });
@@ -249,11 +249,13 @@ TEST_P(SessionFormsTest, OperatorsWindowAddEditDelete)
     ASSERT_TRUE(op.Authenticate(QStringLiteral("wang"), QStringLiteral("pw")));
     EXPECT_EQ(op.Rights, QStringLiteral(",9,"));
     EXPECT_TRUE(TPasswordHash::IsHash(storedPassword(QStringLiteral("wang"))));
-    typed.clear();
-    frm.AddButton()->click();
-    EXPECT_EQ(typed, (QList<QString>{QString(), QStringLiteral("wang"), QStringLiteral("wang")}));
-    EXPECT_EQ(msgs.entries.size(), 2);   // the key error, once per failed save
-    EXPECT_EQ(frm.UserList()->count(), 1);
+    for (const QString &taken : {QStringLiteral("wang"), QStringLiteral("sa")}) {
+        msgs.clear();
+        login = taken;
+        frm.AddButton()->click();
+        EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("\r\n登陆名 \"%1\" 已经有人使用, 请换一个登陆名.\t").arg(taken)});
+        EXPECT_EQ(frm.UserList()->count(), 1);
+    }
     msgs.clear();
 
     // Properties: rights change, the password stays when left empty.
@@ -261,11 +263,14 @@ TEST_P(SessionFormsTest, OperatorsWindowAddEditDelete)
     EXPECT_TRUE(frm.PropertiesButton()->isEnabled());
     frm.SetEditorRunner([](TOperatorEditorFrm &ed) {
         EXPECT_EQ(ed.LoginId(), QStringLiteral("wang"));
+        // The rights list opens at its top with nothing selected.
+        EXPECT_EQ(ed.RightsBox()->currentRow(), -1);
+        EXPECT_TRUE(ed.RightsBox()->selectedItems().isEmpty());
         ed.SetRights(QStringLiteral(",27,,28,"));
         ed.OkButton()->click();
         return ed.result();
     });
-    frm.PropertiesButton()->click();
+    QTest::keyClick(frm.UserList(), Qt::Key_Return);   // Enter on an operator opens it
     ASSERT_TRUE(op.Authenticate(QStringLiteral("wang"), QStringLiteral("pw")));
     EXPECT_EQ(op.Rights, QStringLiteral(",27,,28,"));
 
@@ -310,7 +315,7 @@ TEST_F(DBConfigFrmTest, PortMustBeAWholeNumberAndTheDialogStays)
     dlg.show();
     EXPECT_EQ(dlg.OkButton()->text(), QStringLiteral("确定(&Y)"));
     EXPECT_EQ(dlg.ProviderBox()->currentIndex(), 0);
-    EXPECT_EQ(dlg.PortEdit()->text(), QStringLiteral("1433"));
+    EXPECT_EQ(dlg.PortEdit()->text(), QStringLiteral("5432"));   // no server yet: the engine's own port
     dlg.ServerEdit()->setText(QStringLiteral("srv"));
     dlg.PortEdit()->setText(QStringLiteral("54x"));
     dlg.OkButton()->click();

@@ -135,10 +135,59 @@ TEST(ThxEdit, EnterMovesFocusAndColoursFollow)
     QTest::keyClick(f.c, Qt::Key_Return);
     EXPECT_TRUE(f.a->hasFocus());
     EXPECT_EQ(EditColor(f.c), QColor(Qt::white));
-    // A read-only field is yellow while focused.
+}
+
+TEST(ThxEdit, ReadOnlyLooksReadOnlyAndLeavesTheTabOrder)
+{
+    Form f;
+    const QColor window = f.dlg.palette().color(QPalette::Window);
     f.b->setReadOnly(true);
-    QTest::keyClick(f.a, Qt::Key_Return);
+    EXPECT_EQ(EditColor(f.b), window);
+    QTest::keyClick(f.a, Qt::Key_Return);   // Enter (and Tab) pass over it
+    EXPECT_TRUE(f.c->hasFocus());
+    f.b->setFocus(Qt::MouseFocusReason);     // a click still reaches it, to copy its text
     EXPECT_EQ(EditColor(f.b), clYellow);
+    f.a->setFocus();
+    EXPECT_EQ(EditColor(f.b), window);
+    f.b->setReadOnly(false);
+    EXPECT_EQ(EditColor(f.b), QColor(Qt::white));
+    EXPECT_TRUE(f.b->focusPolicy() & Qt::TabFocus);
+
+    ThxMemo memo;
+    memo.setReadOnly(true);
+    EXPECT_FALSE(memo.focusPolicy() & Qt::TabFocus);
+    EXPECT_NE(EditColor(&memo), QColor(Qt::white));
+
+    // The date picker stays one line high in a form with room to spare.
+    QDialog tall;
+    auto *lay = new QVBoxLayout(&tall);
+    auto *picker = new ThxDateTimePicker;
+    lay->addWidget(picker);
+    tall.resize(300, 400);
+    tall.show();
+    EXPECT_EQ(picker->height(), picker->sizeHint().height());
+}
+
+TEST(ThxEdit, FocusColourComesBackAfterAnEarlyFocus)
+{
+    // Focus given before the window shows, then again when it becomes active: two focus-ins
+    // without a focus-out between must not leave the field coloured after it is left.
+    QDialog dlg;
+    auto *lay = new QVBoxLayout(&dlg);
+    auto *a = new ThxEdit, *b = new ThxEdit;
+    lay->addWidget(a);
+    lay->addWidget(b);
+    a->setFocus();
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QFocusEvent again(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(a, &again);
+    ASSERT_TRUE(a->hasFocus());
+    EXPECT_EQ(EditColor(a), clAqua);
+    QTest::keyClick(a, Qt::Key_Tab);
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_EQ(EditColor(a), QColor(Qt::white));
+    EXPECT_EQ(EditColor(b), clAqua);
 }
 
 TEST(ThxComboBox, DeleteClearsTheSelection)

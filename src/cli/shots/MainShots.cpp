@@ -14,15 +14,20 @@
 
 namespace {
 
-TScreenshotRegistrar regMain(QStringLiteral("main_desk"), [] {
+// The offscreen screen is 800 pixels wide; the desk is shown as on a common screen.
+TmainFrm *mainWithDesk(const QSize &size)
+{
     auto *main = new TmainFrm;
     main->SetLoginFn([](QWidget *) { return true; });
-    main->resize(1100, 760);
+    main->resize(size);
     main->Relogin();
-    // The offscreen screen is 800 pixels wide; show the desk as on a common screen.
     main->Desk()->ApplyScreenWidth(1280);
     return main;
-});
+}
+
+TScreenshotRegistrar regMain(QStringLiteral("main_desk"), [] { return mainWithDesk(QSize(1100, 760)); });
+// A main window of 800x600 on a larger screen: the desk keeps its banner and scrolls.
+TScreenshotRegistrar regMain800(QStringLiteral("main_800x600"), [] { return mainWithDesk(QSize(800, 600)); });
 
 TgzDeskFrm *desk(int page)
 {

@@ -29,3 +29,49 @@ TScreenshotRegistrar regDlg(QStringLiteral("base_dialog"), [] {
 });
 
 } // namespace
+
+#include "system/forms/CompanyInfoFrm.h"
+#include "system/hxProj.h"
+#include "ui/windows/HelpFrm.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// The help window over the dialog that asked for it. Windows of the offscreen platform are not
+// composed on one screen, so the two are drawn together here as a window manager shows them.
+TScreenshotRegistrar regHelpOverDialog(QStringLiteral("help_over_dialog"), [] {
+    TCompanyInfoFrm dlg;
+    dlg.ShowCompany(CompanyInfo);
+    dlg.show();
+    THelpFrm *help = THelpFrm::Instance();
+    help->ShowTopic(HelpTopicOf(&dlg));
+    const QPixmap dlgPic = dlg.grab();
+    const QPixmap helpPic = help->grab();
+    help->close();
+    auto frame = [](QPainter &p, const QRect &r, const QString &title) {
+        p.fillRect(QRect(r.left() - 1, r.top() - 25, r.width() + 2, 25), QColor(0x3a, 0x6e, 0xa5));
+        p.setPen(Qt::white);
+        p.drawText(QRect(r.left() + 8, r.top() - 25, r.width() - 16, 25), Qt::AlignVCenter, title);
+        p.setPen(QColor(0x3a, 0x6e, 0xa5));
+        p.drawRect(r.adjusted(-1, -1, 0, 0));
+    };
+    const QRect d(QPoint(30, 50), dlgPic.size());
+    const QRect h(QPoint(d.right() - 80, 110), helpPic.size());
+    QPixmap screen(h.right() + 30, std::max(d.bottom(), h.bottom()) + 30);
+    screen.fill(QColor(0x50, 0x60, 0x70));
+    QPainter p(&screen);
+    p.drawPixmap(d.topLeft(), dlgPic);
+    frame(p, d, dlg.windowTitle());
+    p.drawPixmap(h.topLeft(), helpPic);
+    frame(p, h, help->windowTitle());
+    p.end();
+    auto *label = new QLabel;
+    label->setPixmap(screen);
+    label->resize(screen.size());
+    return label;
+});
+
+} // namespace

@@ -14,7 +14,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QAbstractItemView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -91,6 +93,13 @@ TDBConfigFrm::TDBConfigFrm(QWidget *parent) : TADlgFrm(parent), m_cfg(std::make_
     combo->setItemDelegate(new TEngineDelegate(combo));
     for (int i = 0; i < combo->count(); ++i)
         combo->setItemData(i, EngineText(i), Qt::ToolTipRole);
+    // The list is as wide as its widest entry with its note, so the note never covers the name.
+    int listWidth = 0;
+    QStyleOptionViewItem opt;
+    opt.initFrom(combo->view());
+    for (int i = 0; i < combo->count(); ++i)
+        listWidth = qMax(listWidth, combo->itemDelegate()->sizeHint(opt, combo->model()->index(i, 0)).width());
+    combo->view()->setMinimumWidth(listWidth + combo->view()->verticalScrollBar()->sizeHint().width() + 8);
     m_provider = combo;
     provRow->addWidget(m_provider, 1);
     lay->addLayout(provRow);
@@ -112,7 +121,7 @@ TDBConfigFrm::TDBConfigFrm(QWidget *parent) : TADlgFrm(parent), m_cfg(std::make_
     auto *msLay = new QFormLayout(ms);
     msLay->addRow(QStringLiteral("服务器"), m_server = newEdit());
     msLay->addRow(QStringLiteral("端口"), m_port = newEdit());
-    m_port->setText(QStringLiteral("1433"));
+    m_port->setText(QString::number(TDBConfiger::DefaultServerPort));
     msLay->addRow(QStringLiteral("数据库名"), m_db = newEdit());
     msLay->addRow(QStringLiteral("登陆名"), m_user = newEdit());
     msLay->addRow(QStringLiteral("密 码"), m_pw = newEdit(true));
@@ -141,8 +150,9 @@ TDBConfigFrm::TDBConfigFrm(QWidget *parent) : TADlgFrm(parent), m_cfg(std::make_
     dipLay->addRow(QStringLiteral("DIP用户"), m_dipUser = newEdit());
     m_pages->addTab(dip, QStringLiteral("hxdip"));
 
-    // Enter moves on from the boxes and buttons as well; it never confirms the dialog.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_smart, m_default, m_browse})
+    // Enter moves on from the tick boxes as it does from the fields; it never confirms the
+    // dialog from there (on a button it presses that button).
+    for (QWidget *w : std::initializer_list<QWidget *>{m_smart, m_default})
         w->installEventFilter(this);
 
     connect(m_provider, &QComboBox::currentIndexChanged, this, &TDBConfigFrm::providerChanged);
@@ -160,7 +170,10 @@ void TDBConfigFrm::fill()
 {
     const TDBConfiger &c = *m_cfg;
     m_server->setText(c.MssqlServer);
-    m_port->setText(QString::number(c.MssqlPort));
+    // Without a server nothing was chosen yet: offer the server engine's own port, also over
+    // the other server's 1433 that older settings files carry.
+    const bool unset = c.MssqlServer.trimmed().isEmpty() && c.MssqlPort == 1433;
+    m_port->setText(QString::number(unset ? TDBConfiger::DefaultServerPort : c.MssqlPort));
     m_db->setText(c.MssqlDb);
     m_user->setText(c.MssqlUser);
     m_pw->setText(c.MssqlPw);
@@ -251,7 +264,11 @@ void TDBConfigFrm::OkClick()
     RunGuarded([this] {
         const int provider = m_provider->currentIndex();
         bool ok = false;
-        const int port = m_port->text().trimmed().toInt(&ok);
+        // An empty port is the server engine's own.
+        const QString portText = m_port->text().trimmed();
+        const int port = portText.isEmpty() ? TDBConfiger::DefaultServerPort : portText.toInt(&ok);
+        if (portText.isEmpty())
+            ok = true;
         if (!ok && provider == TDBConfiger::MsSqlProvider) {
             // Stay open on the port: closing would retry the old settings without a word.
             InfoMessage(QStringLiteral("'%1' 不是有效的整数值.").arg(m_port->text()));

@@ -1,5 +1,6 @@
 #include "data/engine/Database.h"
 
+#include "data/engine/ConnectFailure.h"
 #include "data/engine/Schema.h"
 #include "data/engine/SqlDialect.h"
 #include "data/hxLib.h"
@@ -85,7 +86,7 @@ bool TDatabase::Connect(const QString &connectionString)
     } catch (const std::exception &e) {
         close();
         const auto *dbe = dynamic_cast<const EDatabaseError *>(&e);
-        InfoMessage(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(dbe ? dbe->message() : QString::fromUtf8(e.what())));
+        InfoMessage(ConnectFailureText(IsSqlServer(), dbe ? dbe->message() : QString::fromUtf8(e.what())));
     }
     return Connected();
 }

@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -178,6 +179,7 @@ void TDeptPickFrm::buildViewPanel()
     connect(Button6, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button6Click(); }); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { selectionChanged(); });
+    TreeView1->installEventFilter(this);   // Enter picks or opens the node, Delete deletes it
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_contextMenu->popup(TreeView1->viewport()->mapToGlobal(pos)); });
     // A node with sub-departments only opens or closes on double-click; a leaf is picked.
@@ -341,11 +343,28 @@ void TDeptPickFrm::EditClick()
     openEdit(TPending::Update, rec);
 }
 
+QString TDeptPickFrm::DeleteQuestionSubject(const QTreeWidgetItem *node)
+{
+    if (!node)
+        return QString();
+    // Everything below goes with it: say so.
+    int below = 0;
+    QList<const QTreeWidgetItem *> todo{node};
+    while (!todo.isEmpty()) {
+        const QTreeWidgetItem *n = todo.takeLast();
+        for (int i = 0; i < n->childCount(); ++i) {
+            ++below;
+            todo << n->child(i);
+        }
+    }
+    return below == 0 ? node->text(0) : QStringLiteral("%1 及其下级部门 %2 个").arg(node->text(0)).arg(below);
+}
+
 void TDeptPickFrm::DeleClick()
 {
     CheckRight(11);
     QTreeWidgetItem *node = selected();
-    if (!node || !ConfirmDelete1(node->text(0)))
+    if (!node || !ConfirmDelete1(DeleteQuestionSubject(node)))
         return;
     try {
         DeptSet.DeleteDept(DeptOfNode(node).Code);
@@ -446,6 +465,37 @@ void TDeptPickFrm::CancelBtn1Click()
     m_editNode = nullptr;
     m_panels->setCurrentWidget(pnlView1);
     TreeView1->setFocus();
+}
+
+void TDeptPickFrm::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && Editing()) {
+        e->accept();
+        CancelBtn1Click();
+        return;
+    }
+    TaFrm::keyPressEvent(e);
+}
+
+bool TDeptPickFrm::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == TreeView1 && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+        if (plain && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && selected()) {
+            // The picker picks the node; the maintenance dialog opens it for editing.
+            if (m_onPicked)
+                RunGuarded([this] { Button1Click(); });
+            else if (actEdit->isEnabled())
+                actEdit->trigger();
+            return true;
+        }
+        if (plain && k->key() == Qt::Key_Delete && actDelete->isEnabled()) {
+            actDelete->trigger();
+            return true;
+        }
+    }
+    return TaFrm::eventFilter(watched, e);
 }
 
 int TDeptPickFrm::PickDept(const QString &code, TDeptPicked onDeptPicked, QWidget *parent)

@@ -52,6 +52,9 @@ public:
     void CancelBtn1Click();
 
     bool Editing() const;
+    // The question "删除" asks about a node: its name, and how many departments below it go too.
+    static QString DeleteQuestionSubject(const QTreeWidgetItem *node);
+
 
     QTreeWidget *TreeView1;
     QWidget *pnlView1, *pnlEdit1;
@@ -60,6 +63,11 @@ public:
     QLineEdit *edtParent1, *edtName1, *edtManager1, *edtTel1, *edtFax1, *edtAddress1;
     QPlainTextEdit *memDescribe1;
     QPushButton *OkBtn1, *CancelBtn1;
+
+protected:
+    // Esc on the edit panel goes back to the tree; on the tree it closes the dialog.
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     enum class TPending { None, Append, Update };

@@ -1,5 +1,6 @@
 #include "OperatorEditorFrm.h"
 
+#include "data/ActionGuard.h"
 #include "data/hxLib.h"
 #include "session/OperatorSet.h"
 #include "ui/controls/hxComboBox.h"
@@ -41,13 +42,15 @@ TOperatorEditorFrm::TOperatorEditorFrm(QWidget *parent) : TADlgFrm(parent)
     auto *right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("权限")));
     m_rights = new QListWidget;
-    m_rights->setMinimumSize(230, 300);
+    // Tall enough to read most of the fifty rights without long scrolling.
+    m_rights->setMinimumSize(260, 420);
     right->addWidget(m_rights, 1);
     lay->addLayout(right, 1);
     connect(m_rights, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem *item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
     SetRightsList(RightsList());
+    resize(sizeHint().expandedTo(QSize(640, 520)));
 }
 
 void TOperatorEditorFrm::SetRightsList(const QList<TRightItem> &rights)
@@ -121,6 +124,10 @@ void TOperatorEditorFrm::SetRights(const QString &rightsText)
         const bool on = RightsTextHas(rightsText, item->data(Qt::UserRole).toInt());
         item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
+    // Each opening starts at the top of the list with nothing selected.
+    m_rights->clearSelection();
+    m_rights->setCurrentRow(-1);
+    m_rights->scrollToTop();
 }
 
 void TOperatorEditorFrm::OkClick()
@@ -129,6 +136,18 @@ void TOperatorEditorFrm::OkClick()
         InfoMessage(QStringLiteral("必须填写登陆名."));
         m_login->setFocus();
         return;
+    }
+    // A taken name is refused here, in words, rather than by the database's key error.
+    if (!m_existing) {
+        bool taken = false;
+        if (!RunGuarded([&] { taken = TOperatorSet::LoginExists(LoginId()); }))
+            return;
+        if (taken) {
+            InfoMessage(TOperatorSet::DuplicateLoginText(LoginId()));
+            m_login->setFocus();
+            m_login->selectAll();
+            return;
+        }
     }
     if (m_pw->text() != m_pw2->text()) {
         InfoMessage(QStringLiteral("两次输入的密码不一样,请重新输入."));

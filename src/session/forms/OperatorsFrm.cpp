@@ -8,6 +8,7 @@
 #include "session/OperatorSet.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -78,6 +79,7 @@ TOperatorsFrm::TOperatorsFrm(QWidget *parent) : TAInfoDlgFrm(parent)
 
     connect(m_list, &QListWidget::itemSelectionChanged, this, &TOperatorsFrm::updateButtons);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { PropertiesClick(); });
+    m_list->installEventFilter(this);   // Enter on an operator opens it
     connect(m_props, &QPushButton::clicked, this, &TOperatorsFrm::PropertiesClick);
     connect(m_add, &QPushButton::clicked, this, &TOperatorsFrm::AddClick);
     connect(m_delete, &QPushButton::clicked, this, &TOperatorsFrm::DeleteClick);
@@ -85,6 +87,22 @@ TOperatorsFrm::TOperatorsFrm(QWidget *parent) : TAInfoDlgFrm(parent)
 }
 
 TOperatorsFrm::~TOperatorsFrm() = default;
+
+bool TOperatorsFrm::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_list && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_props->isEnabled()) {
+            PropertiesClick();
+            return true;
+        }
+        if (key == Qt::Key_Delete && m_delete->isEnabled()) {
+            DeleteClick();
+            return true;
+        }
+    }
+    return TAInfoDlgFrm::eventFilter(watched, e);
+}
 
 void TOperatorsFrm::Execute(QWidget *parent)
 {
@@ -120,7 +138,9 @@ void TOperatorsFrm::AddClick()
             m_list->setCurrentItem(item);
             return;
         } catch (const EDatabaseError &err) {
-            InfoMessage(err.message());   // the editor comes back with what was typed
+            // The editor comes back with what was typed. A name taken meanwhile by another
+            // workstation is said in words, not as the key error.
+            InfoMessage(err.isUniqueViolation() ? TOperatorSet::DuplicateLoginText(m_editor->LoginId()) : err.message());
         }
     }
 }

@@ -36,6 +36,9 @@ public:
     void AddClick();
     void DeleteClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
 private:
     int runEditor();
     void updateButtons();

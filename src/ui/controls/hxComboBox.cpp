@@ -80,6 +80,16 @@ void ThxMemo::focusInEvent(QFocusEvent *e)
 
 void ThxMemo::focusOutEvent(QFocusEvent *e)
 {
-    SetEditColor(this, Qt::white);
+    ApplyReadOnlyLook(this, isReadOnly());
     QPlainTextEdit::focusOutEvent(e);
+}
+
+void ThxMemo::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ReadOnlyChange) {
+        ApplyReadOnlyLook(this, isReadOnly());
+        if (hasFocus())
+            SetEditColor(this, isReadOnly() ? clYellow : clAqua);
+    }
+    QPlainTextEdit::changeEvent(e);
 }

@@ -30,6 +30,8 @@ ThxDateTimePicker::ThxDateTimePicker(QWidget *parent, TKind kind) : QWidget(pare
     lay->addWidget(m_check);
     lay->addWidget(m_edit, 1);
     setFocusProxy(m_edit);
+    // One line high whatever room the form has, so the labels beside it stay level.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     SetEditColor(m_edit, Qt::white);
     m_edit->installEventFilter(this);
     m_check->setChecked(false);

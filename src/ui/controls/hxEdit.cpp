@@ -15,6 +15,13 @@ void SetEditColor(QWidget *w, const QColor &c)
 
 QColor EditColor(const QWidget *w) { return w->palette().color(QPalette::Base); }
 
+void ApplyReadOnlyLook(QWidget *w, bool readOnly)
+{
+    w->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
+    const QWidget *host = w->parentWidget() ? w->parentWidget() : w;
+    SetEditColor(w, readOnly ? host->palette().color(QPalette::Window) : QColor(Qt::white));
+}
+
 bool MoveFocusOnEnter(QWidget *from, const QKeyEvent *e)
 {
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
@@ -49,7 +56,10 @@ bool ThxEdit::AcceptsChar(TEditType type, const QString &text, QChar c)
 
 void ThxEdit::focusInEvent(QFocusEvent *e)
 {
-    m_saved = EditColor(this);
+    // A second focus-in without a focus-out between (focus given before the window showed, then
+    // again when it became active) must not take the focus colour for the field's own.
+    if (!m_haveSaved)
+        m_saved = EditColor(this);
     m_haveSaved = true;
     if (!m_parentColor)
         SetEditColor(this, isReadOnly() ? m_colorOnReadOnly : m_colorOnEnter);
@@ -62,6 +72,25 @@ void ThxEdit::focusOutEvent(QFocusEvent *e)
         SetEditColor(this, m_saved);
     m_haveSaved = false;
     QLineEdit::focusOutEvent(e);
+}
+
+void ThxEdit::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ReadOnlyChange) {
+        const QColor before = m_haveSaved ? m_saved : EditColor(this);
+        if (isReadOnly())
+            m_editableColor = before;
+        ApplyReadOnlyLook(this, isReadOnly());
+        if (!isReadOnly() && m_editableColor.isValid())
+            SetEditColor(this, m_editableColor);
+        // While focused, the field keeps its focus colour and gets the new one back on leaving.
+        if (m_haveSaved) {
+            m_saved = EditColor(this);
+            if (!m_parentColor)
+                SetEditColor(this, isReadOnly() ? m_colorOnReadOnly : m_colorOnEnter);
+        }
+    }
+    QLineEdit::changeEvent(e);
 }
 
 void ThxEdit::keyPressEvent(QKeyEvent *e)

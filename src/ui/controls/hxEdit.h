@@ -56,9 +56,11 @@ protected:
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     QColor m_colorOnEnter = clAqua;
+    QColor m_editableColor;   // the background while editable, kept while read-only
     QColor m_colorOnReadOnly = clYellow;
     QColor m_saved;
     bool m_haveSaved = false;
@@ -69,4 +71,7 @@ private:
 
 // Sets the background colour of a control's editable area.
 void SetEditColor(QWidget *w, const QColor &c);
+// A read-only field shows the window's colour and leaves the Tab order (a click still
+// focuses it, to copy its text); an editable one is white and in the Tab order again.
+void ApplyReadOnlyLook(QWidget *w, bool readOnly);
 QColor EditColor(const QWidget *w);

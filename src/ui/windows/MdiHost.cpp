@@ -11,6 +11,20 @@ QPointer<QMdiArea> g_area;
 void SetMdiArea(QMdiArea *area) { g_area = area; }
 QMdiArea *MdiArea() { return g_area.data(); }
 
+QSize NormalChildSize(const QMdiSubWindow *sub)
+{
+    QSize s = sub->sizeHint();
+    if (!s.isValid())
+        s = QSize(0, 0);
+    s = s.expandedTo(QSize(640, 440));
+    if (g_area) {
+        const QSize room = g_area->viewport()->size() - QSize(20, 20);
+        if (room.width() > 200 && room.height() > 150)
+            s = s.boundedTo(room);
+    }
+    return s;
+}
+
 QWidget *AddMDIChild(QWidget *window)
 {
     if (!g_area) {
@@ -22,6 +36,9 @@ QWidget *AddMDIChild(QWidget *window)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(window->windowIcon());
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame remembers its size from before maximising: "全部还原" and restoring it from
+    // minimised come back to this size, never to an empty frame's strip.
+    sub->resize(NormalChildSize(sub));
     sub->showMaximized();
     g_area->setActiveSubWindow(sub);
     return window;

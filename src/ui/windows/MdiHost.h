@@ -14,6 +14,10 @@ QMdiArea *MdiArea();
 // the active child. Without an area the window is shown on its own.
 QWidget *AddMDIChild(QWidget *window);
 
+// The size a child's frame takes when it is not maximised: what the window asks for, at least
+// 640 by 440, at most the area's viewport.
+QSize NormalChildSize(const QMdiSubWindow *sub);
+
 // The child windows of the area in creation order (their inner widgets).
 QList<QWidget *> MDIChildren();
 

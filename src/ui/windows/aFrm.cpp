@@ -1,8 +1,10 @@
 #include "ui/windows/aFrm.h"
 
+#include "ui/controls/hxEdit.h"
 #include "ui/windows/HelpFrm.h"
 #include "ui/windows/MdiHost.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -72,8 +75,95 @@ QPoint TaFrm::PointerPlacement(const QSize &window, const QPoint &pointer, const
     return {left, top};
 }
 
+// The window's controls in Tab order.
+QList<QWidget *> TaFrm::focusChain() const
+{
+    QList<QWidget *> out;
+    int guard = 0;
+    for (QWidget *w = nextInFocusChain(); w && w != this && ++guard < 10000; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w)) {
+            if (isWindow())
+                continue;
+            break;   // a child window's controls follow it in the main window's chain
+        }
+        if (w->focusPolicy() & Qt::TabFocus)
+            out << w;
+    }
+    return out;
+}
+
+QList<QWidget *> TaFrm::rowWidgets() const
+{
+    QList<QWidget *> out;
+    if (!m_buttonRow)
+        return out;
+    for (int i = 0; i < m_buttonRow->count(); ++i)
+        if (QWidget *w = m_buttonRow->itemAt(i)->widget())
+            if (w->focusPolicy() & Qt::TabFocus)
+                out << w;
+    return out;
+}
+
+QWidget *TaFrm::FirstField() const
+{
+    const QList<QWidget *> row = rowWidgets();
+    for (QWidget *w : focusChain()) {
+        // A tab bar only switches pages: the first field is on the page.
+        if (row.contains(w) || qobject_cast<QTabBar *>(w) || !w->isEnabled() || !w->isVisibleTo(this))
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+void TaFrm::prepareFocus()
+{
+    // The standard buttons are made before the subclass adds its fields, so they lead the Tab
+    // order: move them behind the last field.
+    const QList<QWidget *> row = rowWidgets();
+    if (!row.isEmpty()) {
+        QWidget *last = nullptr;
+        for (QWidget *w : focusChain())
+            if (!row.contains(w))
+                last = w;
+        for (QWidget *b : row) {
+            if (last)
+                setTabOrder(last, b);
+            last = b;
+        }
+    }
+    // Open in the first field unless the window chose a control itself.
+    QWidget *fw = isWindow() ? focusWidget() : nullptr;
+    const bool chosen = fw && fw != this && isAncestorOf(fw) && fw->isEnabled() && fw->isVisibleTo(this)
+        && !row.contains(fw);
+    if (!chosen)
+        if (QWidget *first = FirstField())
+            first->setFocus(Qt::OtherFocusReason);
+}
+
+void TaFrm::keyPressEvent(QKeyEvent *e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        QWidget *fw = QApplication::focusWidget();
+        auto *button = qobject_cast<QAbstractButton *>(fw);
+        if (button && isAncestorOf(button) && button->isEnabled()) {
+            e->accept();
+            // A tick box is a field: Enter moves on. Every other button is pressed.
+            if (button->isCheckable() && !qobject_cast<QPushButton *>(button))
+                MoveFocusOnEnter(button, e);
+            else
+                button->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void TaFrm::showEvent(QShowEvent *e)
 {
+    if (isWindow() && !e->spontaneous())
+        prepareFocus();
     QDialog::showEvent(e);
     if (m_placed || !isWindow())
         return;
@@ -183,6 +273,7 @@ TADlgFrm::TADlgFrm(QWidget *parent) : TaFrm(parent)
 {
     SetPlacement(TPlacement::CentreOnOwner);
     m_buttons = buildDialogFrame(this, &m_body);
+    SetButtonRow(m_buttons);
     m_ok = rowButton(m_buttons, QStringLiteral("确定(&O)"));
     m_cancel = rowButton(m_buttons, QStringLiteral("取消"));
     m_help = rowButton(m_buttons, QStringLiteral("帮助"));
@@ -197,6 +288,7 @@ TAInfoDlgFrm::TAInfoDlgFrm(QWidget *parent) : TaFrm(parent)
 {
     SetPlacement(TPlacement::CentreOnMainWindow);
     m_buttons = buildDialogFrame(this, &m_body);
+    SetButtonRow(m_buttons);
     m_close = rowButton(m_buttons, QStringLiteral("关闭"));
     m_help = rowButton(m_buttons, QStringLiteral("帮助"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
@@ -209,6 +301,21 @@ TBasicFrm::TBasicFrm(QWidget *parent) : TaFrm(parent, Qt::Widget)
 {
     SetPlacement(TPlacement::None);
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QSize TBasicFrm::sizeHint() const
+{
+    // Windows placed by hand have no layout wish; without one the frame would restore to a strip.
+    QSize s = TaFrm::sizeHint();
+    if (!s.isValid())
+        s = QSize(0, 0);
+    s = s.expandedTo(QSize(640, 440));
+    if (QMdiArea *area = MdiArea()) {
+        const QSize room = area->viewport()->size() - QSize(40, 60);
+        if (room.width() > 200 && room.height() > 150)
+            s = s.boundedTo(room);
+    }
+    return s;
 }
 
 QMenu *TBasicFrm::AddMergeMenu(const QString &title, int group)

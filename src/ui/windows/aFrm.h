@@ -12,12 +12,19 @@
 // into the main window's MDI area is an ordinary child widget there (Esc does not close it).
 //
 // Help: the topic is the window's name less its last three characters ("mainFrm" -> "main");
-// the name is the object name, or the class name without its "T" (TLoginFrm -> "LoginFrm"). The page is help/<topic>.htm next to the program, shown in the help window.
+// the name is the object name, or the class name without its "T" (TLoginFrm -> "LoginFrm").
+// The page is help/<topic>.htm next to the program, shown in the help window.
+//
+// Keyboard, for every window built on these bases: Enter on a focused push button presses it
+// (Enter on a tick box moves on, as in the fields); a window opens with the focus in its first
+// field unless it put the focus somewhere itself; the standard button row comes after the
+// fields in the Tab order.
 #include <QDialog>
 #include <QList>
 #include <QPointer>
 
 class QHBoxLayout;
+class QLayout;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
@@ -47,13 +54,23 @@ public:
     void SetPlacement(TPlacement p) { m_placement = p; }
     TPlacement Placement() const { return m_placement; }
 
+    // The first control that takes the focus with Tab and is not in the button row (nullptr: none).
+    QWidget *FirstField() const;
+
 protected:
     void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    // The row of standard buttons: Tab reaches them after every field.
+    void SetButtonRow(QLayout *row) { m_buttonRow = row; }
 
 private:
     Qt::Edges edgesAt(const QPoint &pos) const;
+    QList<QWidget *> focusChain() const;
+    QList<QWidget *> rowWidgets() const;
+    void prepareFocus();
+    QLayout *m_buttonRow = nullptr;
     TPlacement m_placement = TPlacement::AtPointer;
     bool m_placed = false;
 };
@@ -111,6 +128,10 @@ public:
     explicit TBasicFrm(QWidget *parent = nullptr);
 
     const QList<TMergeMenu> &MergeMenus() const { return m_menus; }
+
+    // The size the window takes when it is not maximised ("全部还原", "重叠", restoring it from
+    // minimised): what its layout asks for, at least 640 by 440, at most the MDI area's.
+    QSize sizeHint() const override;
 
     // Called by the main window each time this window becomes the active child.
     virtual void ActivateFrm() { Q_EMIT Activated(); }
