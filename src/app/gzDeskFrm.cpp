@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -138,6 +139,10 @@ TgzDeskFrm::TgzDeskFrm(QWidget *parent) : TBasicFrm(parent)
     for (const char *code : {"201", "202", "203", "204", "205", "206", "001", "003", "004",
                              "100", "101", "102", "103", "105", "106", "107", "108", "109", "110"})
         loadPictures(m_buttons.value(QString::fromLatin1(code)));
+
+    // The round exit button sits on the banner: only its circle is drawn, whatever lies behind.
+    if (ThxImgBtn *exit = m_buttons.value(QStringLiteral("001")); exit && !exit->NormalPicture().isNull())
+        exit->setMask(QRegion(exit->rect().adjusted(2, 2, -2, -2), QRegion::Ellipse));
 
     buildMenus();
     ShowPage(0);

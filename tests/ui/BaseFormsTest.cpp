@@ -251,9 +251,9 @@ TEST(BaseForms, HelpOpensAboveTheModalDialogAndEscClosesIt)
     help->ShowTopic(QStringLiteral("NoSuchWindowXyz"));
     EXPECT_TRUE(help->ShowsMissingNote());
     EXPECT_EQ(help->parentWidget(), nullptr);   // no dialog open: a window of its own
-    const QString shown = help->Browser()->toPlainText();
-    EXPECT_TRUE(shown.contains(THelpFrm::MissingNote()));
-    EXPECT_FALSE(shown.contains(QStringLiteral("NoSuchWindowXyz")));
+    const QString page = help->Browser()->toPlainText();
+    EXPECT_TRUE(page.contains(THelpFrm::MissingNote()));
+    EXPECT_FALSE(page.contains(QStringLiteral("NoSuchWindowXyz")));
     help->close();
 }
 

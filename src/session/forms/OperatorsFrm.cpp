@@ -92,8 +92,12 @@ bool TOperatorsFrm::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == m_list && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_props->isEnabled()) {
-            PropertiesClick();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The item under the focus frame is the one meant, selected or not.
+            if (QListWidgetItem *item = m_list->currentItem())
+                item->setSelected(true);
+            if (m_props->isEnabled())
+                PropertiesClick();
             return true;
         }
         if (key == Qt::Key_Delete && m_delete->isEnabled()) {
