@@ -138,7 +138,7 @@ TEST_P(DeptFormsTest, DeleteRemovesTheSubTreeOrExplainsTheRefusal)
     EXPECT_EQ(VarToInt(Session.SelectValue("select count(*) from department")), 1);
 }
 
-TEST_P(DeptFormsTest, KeyboardEnterEditsEscReturnsDeleteAsks)
+TEST_P(DeptFormsTest, KeyboardEnterEditsInsertAddsEscReturnsDeleteAsks)
 {
     TDeptPickFrm dlg;
     dlg.show();
@@ -152,6 +152,11 @@ TEST_P(DeptFormsTest, KeyboardEnterEditsEscReturnsDeleteAsks)
     QTest::keyClick(dlg.edtName1, Qt::Key_Escape);            // back to the tree, not closed
     EXPECT_FALSE(dlg.Editing());
     EXPECT_TRUE(dlg.isVisible());
+    dlg.TreeView1->setFocus();
+    QTest::keyClick(dlg.TreeView1, Qt::Key_Insert);           // Insert adds below the node
+    ASSERT_TRUE(dlg.Editing());
+    EXPECT_EQ(dlg.edtParent1->text(), "部门02");
+    QTest::keyClick(dlg.edtName1, Qt::Key_Escape);
     dlg.TreeView1->setFocus();
     msgs.answers = {false};
     QTest::keyClick(dlg.TreeView1, Qt::Key_Delete);

@@ -179,7 +179,8 @@ void TDeptPickFrm::buildViewPanel()
     connect(Button6, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button6Click(); }); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { selectionChanged(); });
-    TreeView1->installEventFilter(this);   // Enter picks or opens the node, Delete deletes it
+    // Enter picks or opens the node, Insert adds below it, Delete deletes it.
+    TreeView1->installEventFilter(this);
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_contextMenu->popup(TreeView1->viewport()->mapToGlobal(pos)); });
     // A node with sub-departments only opens or closes on double-click; a leaf is picked.
@@ -488,6 +489,11 @@ bool TDeptPickFrm::eventFilter(QObject *watched, QEvent *e)
                 RunGuarded([this] { Button1Click(); });
             else if (actEdit->isEnabled())
                 actEdit->trigger();
+            return true;
+        }
+        if (plain && k->key() == Qt::Key_Insert) {
+            // A sub-department of the selected one; on an empty tree the first department.
+            (actAddSub->isEnabled() ? actAddSub : actAdd)->trigger();
             return true;
         }
         if (plain && k->key() == Qt::Key_Delete && actDelete->isEnabled()) {

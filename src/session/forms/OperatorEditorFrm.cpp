@@ -42,15 +42,18 @@ TOperatorEditorFrm::TOperatorEditorFrm(QWidget *parent) : TADlgFrm(parent)
     auto *right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("权限")));
     m_rights = new QListWidget;
-    // Tall enough to read most of the fifty rights without long scrolling.
-    m_rights->setMinimumSize(260, 420);
+    // The fifty rights in columns, all in view: top to bottom, then the next column.
+    m_rights->setFlow(QListView::TopToBottom);
+    m_rights->setWrapping(true);
+    m_rights->setResizeMode(QListView::Adjust);
+    m_rights->setMinimumSize(480, 440);
     right->addWidget(m_rights, 1);
     lay->addLayout(right, 1);
     connect(m_rights, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem *item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
     SetRightsList(RightsList());
-    resize(sizeHint().expandedTo(QSize(640, 520)));
+    resize(sizeHint().expandedTo(QSize(820, 540)));
 }
 
 void TOperatorEditorFrm::SetRightsList(const QList<TRightItem> &rights)

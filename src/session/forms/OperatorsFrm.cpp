@@ -79,7 +79,7 @@ TOperatorsFrm::TOperatorsFrm(QWidget *parent) : TAInfoDlgFrm(parent)
 
     connect(m_list, &QListWidget::itemSelectionChanged, this, &TOperatorsFrm::updateButtons);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { PropertiesClick(); });
-    m_list->installEventFilter(this);   // Enter on an operator opens it
+    m_list->installEventFilter(this);   // Enter opens the operator, Insert adds one, Delete deletes it
     connect(m_props, &QPushButton::clicked, this, &TOperatorsFrm::PropertiesClick);
     connect(m_add, &QPushButton::clicked, this, &TOperatorsFrm::AddClick);
     connect(m_delete, &QPushButton::clicked, this, &TOperatorsFrm::DeleteClick);
@@ -98,6 +98,10 @@ bool TOperatorsFrm::eventFilter(QObject *watched, QEvent *e)
                 item->setSelected(true);
             if (m_props->isEnabled())
                 PropertiesClick();
+            return true;
+        }
+        if (key == Qt::Key_Insert) {
+            AddClick();
             return true;
         }
         if (key == Qt::Key_Delete && m_delete->isEnabled()) {
