@@ -50,6 +50,10 @@ QString ConnectFailureText(bool server, const QString &driverText)
     } else {
         lines << QStringLiteral("常见的原因有: 数据库文件不存在、已被移走或损坏, 或者没有读写该文件的权限.");
     }
-    lines << QString() << QStringLiteral("系统描述如下:") << driverText.trimmed();
+    lines << QString() << QStringLiteral("系统描述如下:");
+    // The driver indents its continuation lines with tabs, which the message box would turn
+    // into wide gaps.
+    for (const QString &line : driverText.trimmed().split(QLatin1Char('\n')))
+        lines << line.trimmed();
     return lines.join(QStringLiteral("\r\n"));
 }
