@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include "ui/windows/ModuleRegistry.h"
+#include "ui/windows/ShellHooks.h"
 
 #include <QStatusBar>
 #include <QUrl>
@@ -202,7 +203,10 @@ void TmainFrm::TipOfTheDay() { TModuleRegistry::Run(TModuleRegistry::ByMenu(QStr
 
 void TmainFrm::StartupTip()
 {
-    // The tips window opens here once the tips are kept.
+    // Quietly nothing while no tips window is registered.
+    const TModuleEntry *e = TModuleRegistry::ByMenu(QStringLiteral("帮助/每日一贴"));
+    if (TModuleRegistry::IsProvided(e))
+        TModuleRegistry::Run(e);
 }
 
 const QStringList &TmainFrm::EditorPrograms()
@@ -255,7 +259,13 @@ void TmainFrm::FillToolsMenu()
         if (items.at(i)->parent() == m_tools || items.at(i)->parent() == this)
             delete items.at(i);
     }
-    // The stored tool links follow here, one item per link, once the links are kept.
+    for (const TToolMenuItem &item : ShellHooks::ToolItems()) {
+        QAction *a = m_tools->addAction(item.Title);
+        a->setStatusTip(item.Hint);
+        a->setToolTip(item.Hint);
+        const auto run = item.Run;
+        connect(a, &QAction::triggered, this, [run] { RunGuarded(run); });
+    }
 }
 
 void TmainFrm::UpdateWindowList()

@@ -13,6 +13,8 @@
 #include "config/forms/DBConfigFrm.h"
 #include "config/IniFile.h"
 #include "system/hxProj.h"
+#include "ui/windows/ModuleRegistry.h"
+#include "ui/windows/ShellHooks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,17 +52,22 @@ TStartupSteps TStartup::DefaultSteps()
     s.companyName = [] { return CompanyInfo.CompanyName; };
     s.mayEditCompany = [] { return HoldsRight(10000); };
     s.companyDialog = [](TmainFrm *main) { main->CompanyInfo(); };
+    s.tipOfTheDay = [](TmainFrm *main) { main->StartupTip(); };
     s.dailyTipPrompt = [] { return KeyValues.DailyTipPrompt(); };
     s.feedbackPrompt = [] { return KeyValues.FeedbackPrompt(); };
-    s.feedbackForm = [] {};
-    s.automaticBackup = [] {};
+    s.feedbackForm = [] {
+        const TModuleEntry *e = TModuleRegistry::ByMenu(QStringLiteral("帮助/在线反馈..."));
+        if (TModuleRegistry::IsProvided(e))
+            RunGuarded([e] { TModuleRegistry::Run(e); });
+    };
+    s.automaticBackup = [] { RunGuarded([] { ShellHooks::RunExitSteps(); }); };
     s.disconnect = [] { Session.SetConnected(false); };
     return s;
 }
 
 TStartup::TStartup(TStartupSteps steps) : m_steps(std::move(steps)) {}
 
-TStartup::~TStartup() = default;
+TStartup::~TStartup() { ShellHooks::SetSessionCloser({}); }
 
 bool TStartup::CompanyPromptNeeded(bool mayEdit, const QString &companyName)
 {
@@ -115,10 +122,13 @@ int TStartup::Run(bool runLoop)
         QCoreApplication::quit();
     });
     m_splash.reset();
+    // A restart (after restore or clearing) ends the session the normal way first.
+    ShellHooks::SetSessionCloser([main = m_main.get()] { main->close(); });
 
     m_trace << QStringLiteral("login");
     if (!m_steps.login(m_main.get())) {
         m_main->close();
+        ShellHooks::SetSessionCloser({});
         m_main.reset();
         m_steps.disconnect();
         return 0;
@@ -132,7 +142,7 @@ int TStartup::Run(bool runLoop)
     }
     if (m_steps.dailyTipPrompt()) {
         m_trace << QStringLiteral("tip");
-        RunGuarded([this] { m_main->StartupTip(); });
+        RunGuarded([this] { m_steps.tipOfTheDay(m_main.get()); });
     }
     if (!runLoop)
         return 0;

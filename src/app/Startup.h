@@ -33,6 +33,8 @@ struct TStartupSteps {
     std::function<bool()> mayEditCompany;
     // The company information dialog of the start-up prompt (the main menu's "公司信息").
     std::function<void(TmainFrm *)> companyDialog;
+    // The tip of the day at start-up (the main menu's "每日一贴", quietly nothing without it).
+    std::function<void(TmainFrm *)> tipOfTheDay;
     // Flags of the options store.
     std::function<bool()> dailyTipPrompt;
     std::function<bool()> feedbackPrompt;

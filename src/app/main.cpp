@@ -1,6 +1,9 @@
 #include "app/AppTexts.h"
 #include "app/Startup.h"
 #include "ui/windows/GuiMessages.h"
+#include "ui/windows/ShellHooks.h"
+
+#include <QProcess>
 
 #include <QApplication>
 
@@ -14,5 +17,8 @@ int main(int argc, char **argv)
     TStartup startup;
     const int rc = startup.Run();
     SetMessageHandler(nullptr);
+    // Restored or cleared data: the program starts afresh on them.
+    if (ShellHooks::RestartRequested())
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
     return rc;
 }

@@ -67,6 +67,9 @@ protected:
         steps.mayEditCompany = [] { return true; };
         steps.companyDialog = [](TmainFrm *) {};   // the modal dialog is not shown here
         steps.dailyTipPrompt = [] { return false; };
+        // The modal tips and feedback windows are not shown here.
+        steps.tipOfTheDay = [](TmainFrm *) {};
+        steps.feedbackForm = [] {};
     }
     void TearDown() override
     {

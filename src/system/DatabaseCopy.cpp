@@ -1,0 +1,239 @@
+#include "system/DatabaseCopy.h"
+
+#include "data/engine/Database.h"
+#include "data/engine/Schema.h"
+#include "data/hxLib.h"
+
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// Tables a new database already fills (seed rows); a target may hold these and still count
+// as empty.
+const QStringList &seededTables()
+{
+    static const QStringList t = {QStringLiteral("operator"), QStringLiteral("keyvalue"), QStringLiteral("options"),
+                                  QStringLiteral("backup"), QStringLiteral("agecount")};
+    return t;
+}
+
+QStringList userTables(TDatabase &db)
+{
+    QStringList t = TSchema::TableNames(db);
+    t.removeAll(QStringLiteral("sysversion"));
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+// Column names sorted (lower case), so both engines list them alike.
+QStringList columnsOf(TDatabase &db, const QString &table, QSqlRecord *rec = nullptr)
+{
+    const QSqlRecord r = db.Connection().record(table);
+    QStringList cols;
+    for (int i = 0; i < r.count(); ++i)
+        cols << r.fieldName(i).toLower();
+    std::sort(cols.begin(), cols.end());
+    if (rec)
+        *rec = r;
+    return cols;
+}
+
+// One cell as text that both engines give alike for the same stored value.
+void appendCell(QByteArray &out, const QVariant &v, QMetaType::Type columnType)
+{
+    // An empty text counts as NULL: where a number or a date belongs the file engine keeps it
+    // for "none" (its date columns read as text), and the server can only store NULL there.
+    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
+        out += "\x01N";
+    } else if (columnType == QMetaType::Bool) {
+        out += VarToBool(v) ? "1" : "0";
+    } else if (columnType == QMetaType::Double || v.typeId() == QMetaType::Double) {
+        out += QByteArray::number(v.toDouble(), 'g', 15);
+    } else if (v.typeId() == QMetaType::QDateTime) {
+        out += DateTimeText(v.toDateTime()).toUtf8();
+    } else if (v.typeId() == QMetaType::QByteArray) {
+        out += v.toByteArray();
+    } else {
+        out += v.toString().toUtf8();
+    }
+    out += '\x1f';
+}
+
+quint64 fnv1a(const QByteArray &b)
+{
+    quint64 h = 1469598103934665603ULL;
+    for (char c : b) {
+        h ^= quint8(c);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+RTableSum summarize(TDatabase &db, const QString &table)
+{
+    QSqlRecord rec;
+    const QStringList cols = columnsOf(db, table, &rec);
+    QList<QMetaType::Type> types;
+    QStringList quoted;
+    for (const QString &c : cols) {
+        types << QMetaType::Type(rec.field(rec.indexOf(c)).metaType().id());
+        quoted << QStringLiteral("[%1]").arg(c);
+    }
+    RTableSum s;
+    s.Table = table;
+    QSqlQuery q = db.Select(QStringLiteral("select %1 from %2").arg(quoted.join(QLatin1Char(',')), table));
+    QByteArray row;
+    while (q.next()) {
+        row.clear();
+        for (int i = 0; i < cols.size(); ++i)
+            appendCell(row, q.value(i), types.at(i));
+        s.Checksum += fnv1a(row);
+        ++s.Rows;
+    }
+    return s;
+}
+
+// A table the target lacks (the salary tables of the account sets): created with the
+// source's columns in the neutral type words.
+void createLike(TDatabase &from, TDatabase &to, const QString &table)
+{
+    QSqlRecord rec;
+    columnsOf(from, table, &rec);
+    const QSqlIndex pk = from.Connection().primaryIndex(table);
+    QStringList defs;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        QString type;
+        switch (f.metaType().id()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong: type = QStringLiteral("integer"); break;
+        case QMetaType::Double: type = QStringLiteral("float"); break;
+        case QMetaType::Bool: type = QStringLiteral("boolean"); break;
+        case QMetaType::QByteArray: type = QStringLiteral("blob"); break;
+        case QMetaType::QDateTime: case QMetaType::QDate: type = QStringLiteral("datetime"); break;
+        default: type = f.length() > 0 ? QStringLiteral("varchar(%1)").arg(f.length()) : QStringLiteral("text");
+        }
+        QString def = QStringLiteral("%1 %2").arg(f.name().toLower(), type);
+        if (pk.count() == 1 && pk.fieldName(0).compare(f.name(), Qt::CaseInsensitive) == 0)
+            def += QStringLiteral(" primary key");
+        defs << def;
+    }
+    to.Execute(to.Dialect().MapDdlTypes(QStringLiteral("create table %1 (%2)").arg(table, defs.join(QStringLiteral(", ")))));
+}
+
+void copyTable(TDatabase &from, TDatabase &to, const QString &table, const QString &step, const TDatabaseCopy::TProgress &progress)
+{
+    QSqlRecord target;
+    const QStringList targetCols = columnsOf(to, table, &target);
+    QStringList cols;
+    for (const QString &c : columnsOf(from, table))
+        if (targetCols.contains(c))
+            cols << c;
+    if (cols.isEmpty())
+        return;
+    QStringList names, holders;
+    QList<QMetaType::Type> types;
+    for (int i = 0; i < cols.size(); ++i) {
+        names << QStringLiteral("[%1]").arg(cols.at(i));
+        holders << QStringLiteral(":c%1").arg(i);
+        types << QMetaType::Type(target.field(target.indexOf(cols.at(i))).metaType().id());
+    }
+    const QString insert = QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(QLatin1Char(',')), holders.join(QLatin1Char(',')));
+    QSqlQuery q = from.Select(QStringLiteral("select %1 from %2").arg(names.join(QLatin1Char(',')), table));
+    TDBParameters params(cols.size());
+    TxDBParameters blobs;
+    qint64 n = 0;
+    while (q.next()) {
+        blobs.clear();
+        params.clear();
+        for (int i = 0; i < cols.size(); ++i) {
+            QVariant v = q.value(i);
+            // The file engine lets an empty text stand in a number or date column; the
+            // server takes only NULL there.
+            if (types.at(i) != QMetaType::QString && v.typeId() == QMetaType::QString && v.toString().isEmpty())
+                v = QVariant();
+            const QString name = QStringLiteral("c%1").arg(i);
+            if (types.at(i) == QMetaType::QByteArray && !v.isNull())
+                blobs.append(MakeBlobParam(name, v.toByteArray()));
+            else if (types.at(i) == QMetaType::Bool && !v.isNull())
+                params.append(MakeParam(name, VarToBool(v)));
+            else
+                params.append(MakeParam(name, v));
+        }
+        to.Execute(insert, params, blobs);
+        if (++n % 2000 == 0 && progress)
+            progress(QStringLiteral("%1 %2: %3 行").arg(step, table).arg(n));
+    }
+    if (progress)
+        progress(QStringLiteral("%1 %2: %3 行").arg(step, table).arg(n));
+}
+
+} // namespace
+
+QList<RTableSum> TDatabaseCopy::Summarize(TDatabase &db)
+{
+    QList<RTableSum> out;
+    for (const QString &t : userTables(db))
+        out << summarize(db, t);
+    return out;
+}
+
+QString TDatabaseCopy::CheckEmptyTarget(TDatabase &to)
+{
+    for (const QString &t : userTables(to)) {
+        if (t == u"operator") {
+            if (VarToInt(to.SelectValue(QStringLiteral("select count(*) from operator where LoginId<>'sa'"))) > 0)
+                return QStringLiteral("目标数据库不是空的(已有操作员),没有复制任何数据.");
+            continue;
+        }
+        if (seededTables().contains(t))
+            continue;
+        const int rows = VarToInt(to.SelectValue(QStringLiteral("select count(*) from %1").arg(t)));
+        if (rows > 0)
+            return QStringLiteral("目标数据库不是空的(表 %1 有 %2 行),没有复制任何数据.").arg(t).arg(rows);
+    }
+    return QString();
+}
+
+void TDatabaseCopy::Copy(TDatabase &from, TDatabase &to, const TProgress &progress)
+{
+    const int vf = TSchema::StoredVersion(from), vt = TSchema::StoredVersion(to);
+    if (vf != vt)
+        throw EDatabaseError(QStringLiteral("两个数据库的版本不同(%1 / %2),没有复制任何数据.").arg(vf).arg(vt));
+    const QString notEmpty = CheckEmptyTarget(to);
+    if (!notEmpty.isEmpty())
+        throw EDatabaseError(notEmpty);
+    const QStringList tables = userTables(from);
+    InTransactionOn(to, [&] {
+        const QStringList existing = userTables(to);
+        for (const QString &t : existing)
+            to.Execute(QStringLiteral("delete from %1").arg(t));
+        int i = 0;
+        for (const QString &t : tables) {
+            ++i;
+            if (!existing.contains(t))
+                createLike(from, to, t);
+            copyTable(from, to, t, QStringLiteral("(%1/%2)").arg(i).arg(tables.size()), progress);
+        }
+    });
+}
+
+QString TDatabaseCopy::Compare(const QList<RTableSum> &a, const QList<RTableSum> &b)
+{
+    QStringList bad;
+    for (const RTableSum &x : a) {
+        auto it = std::find_if(b.begin(), b.end(), [&](const RTableSum &y) { return y.Table == x.Table; });
+        if (it == b.end())
+            bad << QStringLiteral("%1 (缺少)").arg(x.Table);
+        else if (it->Rows != x.Rows)
+            bad << QStringLiteral("%1 (%2 / %3 行)").arg(x.Table).arg(x.Rows).arg(it->Rows);
+        else if (it->Checksum != x.Checksum)
+            bad << QStringLiteral("%1 (校验和不同)").arg(x.Table);
+    }
+    for (const RTableSum &y : b)
+        if (std::none_of(a.begin(), a.end(), [&](const RTableSum &x) { return x.Table == y.Table; }))
+            bad << QStringLiteral("%1 (多出)").arg(y.Table);
+    return bad.join(QStringLiteral(", "));
+}

@@ -1,0 +1,236 @@
+// Backup, restore, the automatic backup and data clearing, on both engines.
+#include "data/engine/Schema.h"
+#include "support/TestEngine.h"
+#include "system/Backup.h"
+#include "system/DataClearing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+int count(const QString &table, const QString &where = QString())
+{
+    return VarToInt(Session.SelectValue(QStringLiteral("select count(*) from %1%2").arg(table, where.isEmpty() ? QString() : u" where " + where)));
+}
+
+void addDept(const QString &code, TDatabase &db = Session)
+{
+    db.Execute(QStringLiteral("insert into department (Code, Name) values (:c, :n)"),
+               {MakeParam(QStringLiteral("c"), code), MakeParam(QStringLiteral("n"), QString(QStringLiteral("部门") + code))});
+}
+
+QByteArray readAll(const QString &f)
+{
+    QFile file(f);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &f, const QByteArray &bytes)
+{
+    QFile file(f);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class BackupTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (isPg() && TBackup::FindPgTool(QStringLiteral("pg_dump")).isEmpty())
+            GTEST_SKIP() << "pg_dump not installed";
+        TBackup::SkipNextAutoBackup(false);
+    }
+    QString path(const QString &name) const { return QDir(tmp.path()).filePath(name); }
+};
+
+TEST_P(BackupTest, BackupHoldsOnlyCommittedRowsWhileAnotherConnectionWrites)
+{
+    addDept(QStringLiteral("01"));
+    TDatabase other;
+    TRecordingMessages quiet;
+    TMessageScope scope(&quiet);
+    ASSERT_TRUE(other.Connect(Session.ConnectionString()));
+    other.BeginTrans();
+    addDept(QStringLiteral("02"), other);   // not committed while the backup runs
+
+    const QString file = path(QStringLiteral("during-write.bak"));
+    TBackup::BackupDatabase(Session, file);
+    other.CommitTrans();
+    other.SetConnected(false);
+
+    TBackup::CheckRestoreFile(Session, file);   // integrity check, tables, version
+    TBackup::RestoreDatabase(Session, file);
+    EXPECT_EQ(count(QStringLiteral("department"), QStringLiteral("Code='01'")), 1);
+    EXPECT_EQ(count(QStringLiteral("department"), QStringLiteral("Code='02'")), 0);
+}
+
+TEST_P(BackupTest, FailedBackupKeepsThePreviousFile)
+{
+    const QString file = path(QStringLiteral("keep.bak"));
+    writeFile(file, "yesterday's backup");
+    // Stands in for a folder the program may not write to (root ignores permissions): the
+    // temporary file beside the target cannot be created.
+    ASSERT_TRUE(QDir().mkpath(file + QStringLiteral(".partial/x")));
+    EXPECT_THROW(TBackup::BackupDatabase(Session, file), EBackupError);
+    EXPECT_EQ(readAll(file), QByteArray("yesterday's backup"));
+
+    EXPECT_THROW(TBackup::BackupDatabase(Session, path(QStringLiteral("no/such/folder/x.bak"))), EBackupError);
+}
+
+TEST_P(BackupTest, RestoreRefusesWhatIsNotABackupOfThisEngine)
+{
+    addDept(QStringLiteral("01"));
+    const QString text = path(QStringLiteral("notes.bak"));
+    writeFile(text, "just some text\n");
+
+    // A database file of another program.
+    const QString foreign = path(QStringLiteral("foreign.bak"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        db.setDatabaseName(foreign);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("create table customers (id integer, name text)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+
+    // A backup of this system, but for the other engine.
+    QString otherEngine;
+    if (isPg()) {
+        otherEngine = FreshSqliteFile(tmp.path());
+    } else {
+        otherEngine = path(QStringLiteral("server.bak"));
+        writeFile(otherEngine, QByteArray("PGDMP\x01\x0e\x00\x04\x08\x01\x01", 12) + QByteArray(200, '\0'));
+    }
+
+    for (const QString &f : {text, foreign, otherEngine}) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_THROW(TBackup::RestoreDatabase(Session, f), EBackupError);
+        EXPECT_EQ(count(QStringLiteral("department")), 1);
+        EXPECT_EQ(count(QStringLiteral("operator")), 1);
+    }
+    // Nothing was restored, so no safety copy either.
+    EXPECT_TRUE(QDir(tmp.path()).entryList({QStringLiteral("*before-restore*")}).isEmpty());
+}
+
+TEST_P(BackupTest, RestoreBringsBackTheDataAndLeavesASafetyCopy)
+{
+    addDept(QStringLiteral("01"));
+    const QString file = path(QStringLiteral("good.bak"));
+    TBackup::BackupDatabase(Session, file);
+    addDept(QStringLiteral("02"));
+
+    const QString safety = TBackup::RestoreDatabase(Session, file);
+    EXPECT_EQ(count(QStringLiteral("department")), 1);
+    EXPECT_EQ(count(QStringLiteral("department"), QStringLiteral("Code='02'")), 0);
+    ASSERT_TRUE(QFileInfo::exists(safety));
+    EXPECT_TRUE(QFileInfo(safety).fileName().contains(QLatin1String("before-restore")));
+    // The safety copy is itself a good backup holding the data of before.
+    TBackup::RestoreDatabase(Session, safety);
+    EXPECT_EQ(count(QStringLiteral("department"), QStringLiteral("Code='02'")), 1);
+}
+
+TEST_P(BackupTest, RestoreStopsWhenTheSafetyCopyCannotBeWritten)
+{
+    addDept(QStringLiteral("01"));
+    const QString file = path(QStringLiteral("good.bak"));
+    TBackup::BackupDatabase(Session, file);
+    addDept(QStringLiteral("02"));
+    try {
+        TBackup::RestoreDatabase(Session, file, path(QStringLiteral("gone/safety.bak")));
+        FAIL() << "restored without a safety copy";
+    } catch (const EBackupError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("安全备份"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("department")), 2);
+}
+
+TEST_P(BackupTest, AutomaticBackupFollowsThePlanAndRefusesForeignFolders)
+{
+    const QDate monday(2026, 12, 7), tuesday(2026, 12, 8), first(2026, 12, 1);   // 1st is a Tuesday
+    struct Case { int plan; QDate day; bool due; };
+    const Case cases[] = {
+        {bpNone, monday, false},        {bpNone, first, false},
+        {bpAtExit, tuesday, true},      {bpAtExit, monday, true},
+        {bpMonday, monday, true},       {bpMonday, tuesday, false},   {bpMonday, first, false},
+        {bpFirstOfMonth, first, true},  {bpFirstOfMonth, monday, false},
+        {7, monday, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TBackup::Due(c.plan, c.day), c.due) << c.plan << " " << c.day.toString().toStdString();
+
+    TBackup::SaveSettings({bpMonday, tmp.path()});
+    EXPECT_EQ(TBackup::LoadSettings().BackDir, QDir::toNativeSeparators(tmp.path()) + QDir::separator());
+    EXPECT_TRUE(TBackup::AutoBackup(tuesday).isEmpty());
+    const QString written = TBackup::AutoBackup(monday);
+    EXPECT_EQ(QFileInfo(written).fileName(), QStringLiteral("bak20261207.bak"));
+    TBackup::CheckRestoreFile(Session, written);
+
+    // After clearing, the next exit leaves today's backup alone.
+    TBackup::SkipNextAutoBackup();
+    EXPECT_TRUE(TBackup::AutoBackup(monday).isEmpty());
+    EXPECT_FALSE(TBackup::AutoBackupSkipped());
+
+    // A folder kept from another machine is refused when stored and at exit.
+    EXPECT_THROW(TBackup::SaveSettings({bpAtExit, QStringLiteral("D:\\bak\\")}), EBackupError);
+    Session.Execute(QStringLiteral("update [backup] set TypeId=1, BackDir=:d"), {MakeParam(QStringLiteral("d"), QStringLiteral("D:\\bak\\"))});
+    msgs.clear();
+    EXPECT_TRUE(TBackup::AutoBackup(monday).isEmpty());
+    ASSERT_EQ(msgs.entries.size(), 1);
+    EXPECT_TRUE(msgs.entries.first().text.contains(QLatin1String("D:\\bak\\")));
+}
+
+TEST_P(BackupTest, SettingsAreStoredWhenTheRowIsMissing)
+{
+    Session.Execute(QStringLiteral("delete from [backup]"));
+    TBackup::SaveSettings({bpFirstOfMonth, tmp.path()});
+    EXPECT_EQ(count(QStringLiteral("backup")), 1);
+    EXPECT_EQ(TBackup::LoadSettings().TypeId, bpFirstOfMonth);
+}
+
+TEST_P(BackupTest, ClearingAllLeavesNothingForTheNextEmployeeToInherit)
+{
+    TBackup::SaveSettings({bpAtExit, tmp.path()});
+    Session.Execute(QStringLiteral("insert into employee (Id, Name) values (1, '张三')"));
+    Session.Execute(QStringLiteral("insert into relationship (Id, EmpId, Name) values (1, 1, '张父')"));
+    Session.Execute(QStringLiteral("insert into workstory (Id, EmpId, Company) values (1, 1, '旧公司')"));
+    Session.Execute(QStringLiteral("insert into education (Id, EmpId, School) values (1, 1, '某大学')"));
+    Session.Execute(QStringLiteral("insert into contracts (ContractId, EmpId) values (1, 1)"));
+    addDept(QStringLiteral("01"));
+
+    const QString details = TDataClearing::Clear(csDetails);
+    EXPECT_TRUE(details.endsWith(QLatin1String("-before-clear.bak")));
+    EXPECT_TRUE(QFileInfo::exists(details));
+    EXPECT_EQ(count(QStringLiteral("contracts")), 0);
+    EXPECT_EQ(count(QStringLiteral("employee")), 1);
+    EXPECT_EQ(count(QStringLiteral("department")), 1);
+    EXPECT_TRUE(TBackup::AutoBackupSkipped());
+
+    TDataClearing::Clear(csAll);
+    // The next new employee gets key max+1 = 1 again.
+    const int next = VarToInt(Session.SelectValue(QStringLiteral("select max(Id) from employee"))) + 1;
+    EXPECT_EQ(next, 1);
+    for (const QString &t : {QStringLiteral("relationship"), QStringLiteral("workstory"), QStringLiteral("education"),
+                             QStringLiteral("employee"), QStringLiteral("department")})
+        EXPECT_EQ(count(t), 0) << t.toStdString();
+    EXPECT_EQ(count(QStringLiteral("operator")), 1);
+    EXPECT_EQ(count(QStringLiteral("backup")), 1);
+    TBackup::SkipNextAutoBackup(false);
+}
+
+TEST_P(BackupTest, ClearingDeletesNothingWhenItsBackupFails)
+{
+    Session.Execute(QStringLiteral("insert into employee (Id, Name) values (1, '张三')"));
+    EXPECT_THROW(TDataClearing::Clear(csAll, path(QStringLiteral("gone/x-before-clear.bak"))), EBackupError);
+    EXPECT_EQ(count(QStringLiteral("employee")), 1);
+    EXPECT_FALSE(TBackup::AutoBackupSkipped());
+}
+
+INSTANTIATE_ENGINES(BackupTest);
+
+} // namespace

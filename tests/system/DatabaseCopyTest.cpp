@@ -1,0 +1,84 @@
+// Copying a database of this system between the file engine and the server, both ways.
+#include "data/engine/Schema.h"
+#include "support/TestEngine.h"
+#include "system/DatabaseCopy.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class DatabaseCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (PostgresTestConnectionString().isEmpty()) {
+            if (qEnvironmentVariable("ORGBOOK_TEST_SKIP_PG") == u"1")
+                GTEST_SKIP() << "PostgreSQL not configured";
+            FAIL() << "ORGBOOK_TEST_PG is not set";
+        }
+        QString why;
+        ASSERT_TRUE(RunOnPostgresSide(PostgresTestConnectionString(),
+                                      {QStringLiteral("drop schema if exists public cascade"), QStringLiteral("create schema public")}, &why))
+            << why.toStdString();
+        scope = std::make_unique<TMessageScope>(&msgs);
+    }
+    void TearDown() override
+    {
+        for (TDatabase *db : {&file, &server, &back})
+            db->SetConnected(false);
+        scope.reset();
+    }
+    QTemporaryDir tmp;
+    TRecordingMessages msgs;
+    std::unique_ptr<TMessageScope> scope;
+    TDatabase file, server, back;
+};
+
+TEST_F(DatabaseCopyTest, FileToServerAndBackGivesIdenticalTables)
+{
+    ASSERT_TRUE(file.Connect(DefaultConnectionString(FreshSqliteFile(tmp.path()))));
+    file.Execute(QStringLiteral("insert into department (Code, Name) values ('01', '总部'), ('0101', '财务部')"));
+    file.Execute(QStringLiteral("insert into employee (Id, Name, Birthday, Tel) values (1, 'O''Brien 王', '1985-07-21 00:00:00', '')"));
+    // An empty text in a date column, as older files keep it.
+    file.Execute(QStringLiteral("insert into employee (Id, Name, Birthday) values (2, '李四', '')"));
+    file.Execute(QStringLiteral("insert into photo (EmpId, Ext, Photo) values (1, '.jpg', :p)"), {},
+                 {MakeBlobParam(QStringLiteral("p"), QByteArray("\xff\xd8\x00\x01jpeg", 8))});
+    file.Execute(QStringLiteral("insert into gz_month (Id, YearX, MonthX, Locked) values (1, 2026, 12, :l)"), {MakeParam(QStringLiteral("l"), true)});
+    // A salary table the program created for an account set.
+    file.Execute(QStringLiteral("create table gz_accoutable1 (Id integer primary key, MonthEmpId integer, F1 float, F2 nvarchar(50))"));
+    file.Execute(QStringLiteral("insert into gz_accoutable1 values (1, 1, 3001.5, '0012')"));
+
+    ASSERT_TRUE(server.Connect(PostgresTestConnectionString()));
+    TDatabaseCopy::Copy(file, server);
+    EXPECT_EQ(TDatabaseCopy::Compare(TDatabaseCopy::Summarize(file), TDatabaseCopy::Summarize(server)), QString());
+    EXPECT_EQ(VarToStr(server.SelectValue(QStringLiteral("select F2 from gz_accoutable1"))), QStringLiteral("0012"));
+    EXPECT_TRUE(server.SelectValue(QStringLiteral("select Birthday from employee where Id=2")).isNull());
+
+    ASSERT_TRUE(back.Connect(DefaultConnectionString(FreshSqliteFile(tmp.path()))));
+    TDatabaseCopy::Copy(server, back);
+    const QList<RTableSum> a = TDatabaseCopy::Summarize(file), b = TDatabaseCopy::Summarize(back);
+    EXPECT_EQ(TDatabaseCopy::Compare(a, b), QString());
+    EXPECT_EQ(VarToStr(back.SelectValue(QStringLiteral("select Name from employee where Id=1"))), QStringLiteral("O'Brien 王"));
+
+    // A changed value shows in the comparison.
+    back.Execute(QStringLiteral("update employee set Tel='1' where Id=1"));
+    EXPECT_EQ(TDatabaseCopy::Compare(a, TDatabaseCopy::Summarize(back)), QStringLiteral("employee (校验和不同)"));
+}
+
+TEST_F(DatabaseCopyTest, ATargetWithDataIsRefusedUntouched)
+{
+    ASSERT_TRUE(file.Connect(DefaultConnectionString(FreshSqliteFile(tmp.path()))));
+    file.Execute(QStringLiteral("insert into department (Code, Name) values ('01', '总部')"));
+    ASSERT_TRUE(server.Connect(PostgresTestConnectionString()));
+    server.Execute(QStringLiteral("insert into link (Id, GroupId, Title) values (1, 0, '已有')"));
+    try {
+        TDatabaseCopy::Copy(file, server);
+        FAIL() << "copied into a database that holds data";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("link"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from department"))), 0);
+    EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from link"))), 1);
+}
+
+} // namespace
