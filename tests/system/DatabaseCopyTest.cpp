@@ -3,38 +3,24 @@
 #include "support/TestEngine.h"
 #include "system/DatabaseCopy.h"
 
-#include <QTemporaryDir>
 
 namespace {
 
-class DatabaseCopyTest : public ::testing::Test {
+// The server side is the session on the fresh PostgreSQL database of the engine fixture; the
+// suite runs with the PostgreSQL cases only.
+class DatabaseCopyTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
-        if (PostgresTestConnectionString().isEmpty()) {
-            if (qEnvironmentVariable("ORGBOOK_TEST_SKIP_PG") == u"1")
-                GTEST_SKIP() << "PostgreSQL not configured";
-            FAIL() << "ORGBOOK_TEST_PG is not set";
-        }
-        QString why;
-        ASSERT_TRUE(RunOnPostgresSide(PostgresTestConnectionString(),
-                                      {QStringLiteral("drop schema if exists public cascade"), QStringLiteral("create schema public")}, &why))
-            << why.toStdString();
-        scope = std::make_unique<TMessageScope>(&msgs);
-    }
     void TearDown() override
     {
-        for (TDatabase *db : {&file, &server, &back})
-            db->SetConnected(false);
-        scope.reset();
+        file.SetConnected(false);
+        back.SetConnected(false);
+        EngineTest::TearDown();
     }
-    QTemporaryDir tmp;
-    TRecordingMessages msgs;
-    std::unique_ptr<TMessageScope> scope;
-    TDatabase file, server, back;
+    TDatabase file, back;
+    TDatabase &server = Session;
 };
 
-TEST_F(DatabaseCopyTest, FileToServerAndBackGivesIdenticalTables)
+TEST_P(DatabaseCopyTest, FileToServerAndBackGivesIdenticalTables)
 {
     ASSERT_TRUE(file.Connect(DefaultConnectionString(FreshSqliteFile(tmp.path()))));
     file.Execute(QStringLiteral("insert into department (Code, Name) values ('01', '总部'), ('0101', '财务部')"));
@@ -48,7 +34,6 @@ TEST_F(DatabaseCopyTest, FileToServerAndBackGivesIdenticalTables)
     file.Execute(QStringLiteral("create table gz_accoutable1 (Id integer primary key, MonthEmpId integer, F1 float, F2 nvarchar(50))"));
     file.Execute(QStringLiteral("insert into gz_accoutable1 values (1, 1, 3001.5, '0012')"));
 
-    ASSERT_TRUE(server.Connect(PostgresTestConnectionString()));
     TDatabaseCopy::Copy(file, server);
     EXPECT_EQ(TDatabaseCopy::Compare(TDatabaseCopy::Summarize(file), TDatabaseCopy::Summarize(server)), QString());
     EXPECT_EQ(VarToStr(server.SelectValue(QStringLiteral("select F2 from gz_accoutable1"))), QStringLiteral("0012"));
@@ -65,11 +50,10 @@ TEST_F(DatabaseCopyTest, FileToServerAndBackGivesIdenticalTables)
     EXPECT_EQ(TDatabaseCopy::Compare(a, TDatabaseCopy::Summarize(back)), QStringLiteral("employee (校验和不同)"));
 }
 
-TEST_F(DatabaseCopyTest, ATargetWithDataIsRefusedUntouched)
+TEST_P(DatabaseCopyTest, ATargetWithDataIsRefusedUntouched)
 {
     ASSERT_TRUE(file.Connect(DefaultConnectionString(FreshSqliteFile(tmp.path()))));
     file.Execute(QStringLiteral("insert into department (Code, Name) values ('01', '总部')"));
-    ASSERT_TRUE(server.Connect(PostgresTestConnectionString()));
     server.Execute(QStringLiteral("insert into link (Id, GroupId, Title) values (1, 0, '已有')"));
     try {
         TDatabaseCopy::Copy(file, server);
@@ -80,5 +64,7 @@ TEST_F(DatabaseCopyTest, ATargetWithDataIsRefusedUntouched)
     EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from department"))), 0);
     EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from link"))), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DatabaseCopyTest, ::testing::Values(Engine::Postgres), EngineName);
 
 } // namespace
