@@ -96,6 +96,7 @@ int runCopy(TCliContext &ctx)
     t.start();
     TDatabaseCopy::Copy(source, target, [](const QString &line) { CliErr(QStringLiteral("\r正在复制 %1        ").arg(line)); });
     CliErr(QStringLiteral("\n"));
+    const double copied = t.elapsed() / 1000.0;
     const QList<RTableSum> a = TDatabaseCopy::Summarize(source), b = TDatabaseCopy::Summarize(target);
     const QString diff = TDatabaseCopy::Compare(a, b);
     source.SetConnected(false);
@@ -104,7 +105,10 @@ int runCopy(TCliContext &ctx)
         CliErr(QStringLiteral("复制后核对不一致: %1\n").arg(diff));
         return 1;
     }
-    CliOut(QStringLiteral("复制完成并已核对: %1, 行数与校验和全部一致 (%2 秒)\n").arg(summaryLine(a)).arg(t.elapsed() / 1000.0, 0, 'f', 1));
+    CliOut(QStringLiteral("复制完成并已核对: %1, 行数与校验和全部一致 (复制 %2 秒, 核对 %3 秒)\n")
+               .arg(summaryLine(a))
+               .arg(copied, 0, 'f', 1)
+               .arg(t.elapsed() / 1000.0 - copied, 0, 'f', 1));
     return 0;
 }
 

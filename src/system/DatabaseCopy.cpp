@@ -4,6 +4,7 @@
 #include "data/engine/Schema.h"
 #include "data/hxLib.h"
 
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
@@ -140,32 +141,58 @@ void copyTable(TDatabase &from, TDatabase &to, const QString &table, const QStri
         holders << QStringLiteral(":c%1").arg(i);
         types << QMetaType::Type(target.field(target.indexOf(cols.at(i))).metaType().id());
     }
-    const QString insert = QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(QLatin1Char(',')), holders.join(QLatin1Char(',')));
+    // Rows go in batches of one multi-row insert each: on the server every statement is a
+    // round trip. The values are still bound, never formatted into the text.
+    const int perBatch = qBound(1, 4000 / int(cols.size()), 200);
+    const QString head = to.Translate(QStringLiteral("insert into %1 (%2) values ").arg(table, names.join(QLatin1Char(','))));
+    const QString tuple = QLatin1Char('(') + QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const bool sqliteTarget = !to.IsSqlServer();
+    QSqlQuery batch(to.Connection()), tail(to.Connection());
+    int preparedRows = 0;
+    auto run = [&](QSqlQuery &ins, const QList<QVariant> &values, int rows) {
+        if (&ins == &batch ? preparedRows != rows : true) {
+            QStringList tuples(rows, tuple);
+            if (!ins.prepare(head + tuples.join(QLatin1Char(','))))
+                throw EDatabaseError(ins.lastError().text() + QStringLiteral("\r\n") + head, ins.lastError().text(), head);
+            if (&ins == &batch)
+                preparedRows = rows;
+        }
+        for (const QVariant &v : values)
+            ins.addBindValue(v);
+        if (!ins.exec())
+            throw EDatabaseError(ins.lastError().databaseText() + QStringLiteral("\r\n") + head, ins.lastError().databaseText(), head);
+    };
     QSqlQuery q = from.Select(QStringLiteral("select %1 from %2").arg(names.join(QLatin1Char(',')), table));
-    TDBParameters params(cols.size());
-    TxDBParameters blobs;
+    QList<QVariant> values;
+    values.reserve(perBatch * cols.size());
     qint64 n = 0;
+    int inBatch = 0;
     while (q.next()) {
-        blobs.clear();
-        params.clear();
         for (int i = 0; i < cols.size(); ++i) {
             QVariant v = q.value(i);
+            const QMetaType::Type type = types.at(i);
             // The file engine lets an empty text stand in a number or date column; the
             // server takes only NULL there.
-            if (types.at(i) != QMetaType::QString && v.typeId() == QMetaType::QString && v.toString().isEmpty())
-                v = QVariant();
-            const QString name = QStringLiteral("c%1").arg(i);
-            if (types.at(i) == QMetaType::QByteArray && !v.isNull())
-                blobs.append(MakeBlobParam(name, v.toByteArray()));
-            else if (types.at(i) == QMetaType::Bool && !v.isNull())
-                params.append(MakeParam(name, VarToBool(v)));
-            else
-                params.append(MakeParam(name, v));
+            if (v.isNull() || (type != QMetaType::QString && v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+                v = QVariant(QMetaType(type));
+            else if (type == QMetaType::Bool)
+                v = sqliteTarget ? QVariant(VarToBool(v) ? 1 : 0) : QVariant(VarToBool(v));
+            else if (v.typeId() == QMetaType::QDateTime)
+                v = DateTimeText(v.toDateTime());
+            else if (type == QMetaType::QByteArray)
+                v = v.toByteArray();
+            values.append(v);
         }
-        to.Execute(insert, params, blobs);
-        if (++n % 2000 == 0 && progress)
+        if (++inBatch == perBatch) {
+            run(batch, values, inBatch);
+            values.clear();
+            inBatch = 0;
+        }
+        if (++n % 5000 == 0 && progress)
             progress(QStringLiteral("%1 %2: %3 行").arg(step, table).arg(n));
     }
+    if (inBatch > 0)
+        run(tail, values, inBatch);
     if (progress)
         progress(QStringLiteral("%1 %2: %3 行").arg(step, table).arg(n));
 }
