@@ -144,6 +144,7 @@ TEST_P(SystemToolsFormsTest, RestoreAsksThenRestartsOnTheRestoredData)
     EXPECT_TRUE(msgs.entries.at(1).text.contains(QStringLiteral("恢复操作执行成功!")));
     EXPECT_EQ(count(QStringLiteral("department")), 0);
     EXPECT_TRUE(ShellHooks::RestartRequested());
+    EXPECT_TRUE(TBackup::AutoBackupSkipped());
 }
 
 TEST_P(SystemToolsFormsTest, ClearingNeedsAScopeAndConfirmationThenRestarts)

@@ -135,7 +135,9 @@ void TBackupFrm::RestoreClick()
     if (!TBackup::Attempt([&] { safety = TBackup::RestoreDatabase(Session, file); }))
         return;
     InfoMessage(QStringLiteral("恢复操作执行成功!\r\n恢复前的数据已备份到 %1\r\n软件将重新启动.").arg(QDir::toNativeSeparators(safety)));
-    // Every open window holds the data of before.
+    // Every open window holds the data of before. The exit that follows must not write the
+    // restored (older) data over today's automatic backup; the safety copy holds today's.
+    TBackup::SkipNextAutoBackup();
     accept();
     ShellHooks::RequestRestart();
 }
