@@ -202,11 +202,17 @@ TEST_P(BackupTest, ClearingAllLeavesNothingForTheNextEmployeeToInherit)
     Session.Execute(QStringLiteral("insert into education (Id, EmpId, School) values (1, 1, '某大学')"));
     Session.Execute(QStringLiteral("insert into contracts (ContractId, EmpId) values (1, 1)"));
     addDept(QStringLiteral("01"));
+    // A payroll month with its frozen employee and a salary row of an account set.
+    Session.Execute(QStringLiteral("insert into gz_month (Id, YearX, MonthX) values (1, 2026, 12)"));
+    Session.Execute(QStringLiteral("insert into gz_monthemp (Id, MonthId, EmpId) values (1, 1, 1)"));
+    Session.Execute(Session.Dialect().MapDdlTypes(QStringLiteral("create table gz_accoutable1 (Id integer primary key, MonthEmpId integer, F1 float)")));
+    Session.Execute(QStringLiteral("insert into gz_accoutable1 (Id, MonthEmpId, F1) values (1, 1, 3001.5)"));
 
     const QString details = TDataClearing::Clear(csDetails);
     EXPECT_TRUE(details.endsWith(QLatin1String("-before-clear.bak")));
     EXPECT_TRUE(QFileInfo::exists(details));
-    EXPECT_EQ(count(QStringLiteral("contracts")), 0);
+    for (const QString &t : {QStringLiteral("contracts"), QStringLiteral("gz_month"), QStringLiteral("gz_monthemp"), QStringLiteral("gz_accoutable1")})
+        EXPECT_EQ(count(t), 0) << t.toStdString();
     EXPECT_EQ(count(QStringLiteral("employee")), 1);
     EXPECT_EQ(count(QStringLiteral("department")), 1);
     EXPECT_TRUE(TBackup::AutoBackupSkipped());
