@@ -75,6 +75,9 @@ TEST_P(ImportWizardTest, FourPagesFromFileToEmployees)
     EXPECT_EQ(box(T("Name"))->currentText(), "姓名");
     EXPECT_EQ(box(T("Code"))->currentText(), "档案号");
     EXPECT_EQ(box(T("Sex"))->currentText(), "");
+    EXPECT_EQ(dlg.focusWidget(), box(0));            // Tab walks the drop-downs
+    QTest::keyClick(box(0), Qt::Key_Tab);
+    EXPECT_EQ(dlg.focusWidget(), box(1));
     box(T("BankId"))->setCurrentText("档案号");     // one column for two fields
 
     QTest::mouseClick(dlg.btnNext, Qt::LeftButton);

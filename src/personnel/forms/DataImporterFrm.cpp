@@ -137,6 +137,8 @@ TDataImporterFrm::TDataImporterFrm(QWidget *parent) : TaFrm(parent)
     grdMapping->verticalHeader()->hide();
     grdMapping->verticalHeader()->setDefaultSectionSize(24);
     grdMapping->setFixedWidth(150 + 165 + 24);
+    // Tab walks from one drop-down to the next instead of from cell to cell.
+    grdMapping->setTabKeyNavigation(false);
     ml->addWidget(grdMapping);
     auto *notes = new QVBoxLayout;
     for (const char *t : {"目标字段", "是指本系统中该资料的项目名称(中文)", "", "源字段", "是指源文件中各列的标题名称", "",
@@ -229,7 +231,12 @@ void TDataImporterFrm::showPage(int page)
     switch (page) {
     case PagePrepare: edtFile->setFocus(); break;
     case PageSource: cbxSheets->setFocus(); break;
-    case PageMapping: grdMapping->setFocus(); break;
+    case PageMapping:
+        if (QWidget *first = grdMapping->cellWidget(0, 1))
+            first->setFocus();
+        else
+            grdMapping->setFocus();
+        break;
     case PagePreview: grdPreview->setFocus(); break;
     }
 }
