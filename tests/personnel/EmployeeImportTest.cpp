@@ -1,0 +1,249 @@
+// The employee import: mapping, checks, and the all-or-nothing import on both engines.
+#include "personnel/Department.h"
+#include "personnel/import/EmployeeImport.h"
+#include "personnel/import/ImportTemplate.h"
+#include "support/ImportFixtures.h"
+#include "support/TestEngine.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+int T(const char *field) { return EmployeeImportTargetIndex(QString::fromLatin1(field)); }
+
+class EmployeeImportTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        for (const char *c : {"01", "0101", "02"})
+            Session.Execute("insert into department(Code, Name) values (:C, :N)",
+                            {MakeParam("C", c), MakeParam("N", QString(QString("部门") + c))});
+        // One employee already there, with the highest id 7 and file number 0099.
+        Session.Execute("insert into employee(Id, Name) values (7, '老员工')");
+        Session.Execute("insert into empjoin(EmpId, Code, DutyDeptId) values (7, '0099', '01')");
+    }
+    void TearDown() override
+    {
+        DeptSet.Clear();
+        EngineTest::TearDown();
+    }
+    int employees() { return Session.SelectValue("select count(*) from employee").toInt(); }
+    int joins() { return Session.SelectValue("select count(*) from empjoin").toInt(); }
+
+    // A sheet from rows of texts (null for an empty cell), numbered from sheet row 2.
+    static TSheetData sheet(const QStringList &titles, const QList<QVariantList> &rows)
+    {
+        TSheetData d;
+        d.titles = titles;
+        for (int i = 0; i < rows.size(); ++i) {
+            QVector<QVariant> cells(rows[i].begin(), rows[i].end());
+            cells.resize(titles.size());
+            d.rows << cells;
+            d.rowNumbers << i + 2;
+        }
+        return d;
+    }
+    static std::string issueRows(const TEmployeeImport &im)
+    {
+        QStringList out;
+        for (const TImportIssue &i : im.Issues())
+            out << i.text;
+        return out.join(u'\n').toStdString();
+    }
+};
+
+} // namespace
+
+TEST_P(EmployeeImportTest, MappingPresetByTitleAndChangedByText)
+{
+    TEmployeeImport im;
+    im.SetSheet(sheet({"姓名", "档案号", "部门编码", "s1", "手机"}, {{"张三", "0012", "01", "x", "13800138000"}}));
+    im.PresetMapping();
+    EXPECT_EQ(im.Source(T("Name")), 0);
+    EXPECT_EQ(im.Source(T("Code")), 1);
+    EXPECT_EQ(im.Source(T("DutyDeptId")), 2);
+    EXPECT_EQ(im.Source(T("S1")), 3);            // "s1" matches the caption "S1"
+    EXPECT_EQ(im.Source(T("Tel")), -1);          // "手机" is no caption
+    EXPECT_TRUE(im.MissingRequired().isEmpty());
+
+    QString error;
+    EXPECT_TRUE(im.ApplyMappingText("手机=Tel，档案号=工资帐号,s1=", &error)) << error.toStdString();
+    EXPECT_EQ(im.Source(T("Tel")), 4);
+    EXPECT_EQ(im.Source(T("BankId")), 1);        // one column feeds two fields
+    EXPECT_EQ(im.Source(T("Code")), 1);
+    EXPECT_EQ(im.Source(T("S1")), -1);
+    EXPECT_FALSE(im.ApplyMappingText("电话=Tel", &error));
+    EXPECT_TRUE(error.contains("没有标题为\"电话\"的列"));
+    EXPECT_FALSE(im.ApplyMappingText("手机=Mobile", &error));
+    EXPECT_EQ(im.Source(T("Tel")), 4);           // a failed text changes nothing
+
+    ASSERT_TRUE(im.LoadPreview());
+    EXPECT_EQ(im.Text(0, T("Code")), "0012");
+    EXPECT_EQ(im.Text(0, T("BankId")), "0012");
+    EXPECT_EQ(im.Text(0, T("Tel")), "13800138000");
+    EXPECT_EQ(im.DeptPath(0), "部门01");
+
+    // The template's titles are the captions: every field finds its column.
+    const QString tpl = tmp.filePath("employee.xlsx");
+    ASSERT_TRUE(TImportTemplate::Write(tpl, &error)) << error.toStdString();
+    QString why;
+    auto reader = TWorkbookReader::Open(tpl, &why);
+    ASSERT_TRUE(reader);
+    TSheetData t;
+    ASSERT_TRUE(reader->ReadSheet(0, t));
+    EXPECT_EQ(t.titles.size(), 55);
+    EXPECT_TRUE(t.rows.isEmpty());
+    im.SetSheet(t);
+    im.PresetMapping();
+    for (int i = 0; i < TEmployeeImport::TargetCount(); ++i)
+        EXPECT_EQ(im.Source(i), i) << TEmployeeImport::Target(i).field.toStdString();
+}
+
+TEST_P(EmployeeImportTest, GoodRowsBecomeEmployeesAfterTheHighestIdAndOnlyOnce)
+{
+    ASSERT_TRUE(WriteStaffXlsx(tmp.filePath("staff.xlsx")));
+    QString error;
+    auto reader = TWorkbookReader::Open(tmp.filePath("staff.xlsx"), &error);
+    TSheetData data;
+    ASSERT_TRUE(reader && reader->ReadSheet(0, data));
+    TEmployeeImport im;
+    im.SetSheet(data);
+    im.PresetMapping();
+    ASSERT_TRUE(im.LoadPreview());
+    ASSERT_EQ(im.RowCount(), 3);
+    EXPECT_EQ(im.Check(), 0) << im.IssuesText().toStdString();
+    QString why;
+    EXPECT_TRUE(im.SetText(0, T("Joindate"), "2020-03-01", &why)) << why.toStdString();
+    EXPECT_FALSE(im.SetText(1, T("Joindate"), "三月", &why));
+    EXPECT_TRUE(why.contains("不是日期"));
+
+    const TImportOutcome out = im.Import();
+    ASSERT_EQ(out.result, TImportOutcome::Imported) << out.message.toStdString();
+    EXPECT_EQ(out.imported, 3);
+    EXPECT_EQ(out.firstId, 8);
+    QSqlQuery q = Session.Select(
+        "select e.Id, e.Name, e.JoutId, e.IdCode, e.Tel, e.Stature, e.Birthday, j.Code, j.DutyDeptId, j.JoinDate, "
+        "j.Dutydate, j.GangchiBZ, (select count(*) from emptrials t where t.EmpId=e.Id) "
+        "from employee e join empjoin j on j.EmpId=e.Id where e.Id>7 order by e.Id");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 8);
+    EXPECT_EQ(q.value(1).toString(), "张三");
+    EXPECT_TRUE(q.value(2).isNull());                        // in service
+    EXPECT_EQ(q.value(3).toString(), "110101199001011234");
+    EXPECT_EQ(q.value(4).toString(), "13800138000");
+    EXPECT_EQ(q.value(5).toInt(), 175);
+    EXPECT_EQ(VarToDate(q.value(6)), QDate(1985, 7, 21));
+    EXPECT_EQ(q.value(7).toString(), "0012");
+    EXPECT_EQ(q.value(8).toString(), "01");
+    EXPECT_EQ(VarToDate(q.value(9)), QDate(2020, 3, 1));
+    EXPECT_EQ(VarToDate(q.value(10)), QDate(2020, 3, 1));   // Dutydate = join date
+    EXPECT_DOUBLE_EQ(q.value(11).toDouble(), 3100.5);
+    EXPECT_EQ(q.value(12).toInt(), 0);                       // no probation
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 9);
+    EXPECT_EQ(q.value(8).toString(), "0101");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 10);
+    EXPECT_TRUE(q.value(6).isNull());
+    EXPECT_FALSE(q.next());
+
+    // The same workbook again: every file number is taken now, nothing is added.
+    TEmployeeImport again;
+    again.SetSheet(data);
+    again.PresetMapping();
+    ASSERT_TRUE(again.LoadPreview());
+    const TImportOutcome twice = again.Import();
+    EXPECT_EQ(twice.result, TImportOutcome::Refused);
+    EXPECT_TRUE(twice.message.contains("第2行 \"档案号\"列: 档案号\"0012\"已经有职员在用")) << twice.message.toStdString();
+    EXPECT_EQ(employees(), 4);
+}
+
+TEST_P(EmployeeImportTest, AnyBadRowImportsNothingAndEveryProblemIsNamed)
+{
+    TEmployeeImport im;
+    im.SetSheet(sheet({"姓名", "档案号", "部门编码", "出生日期", "身份证号", "身高", "说明"},
+                      {
+                          {"甲", "1001", "01", "1990-01-01", "110101199001011234", 170},   // row 2: good
+                          {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), "空行"},   // 3: skipped
+                          {QVariant(), "1002", "01"},                                       // 4: no name
+                          {"乙", "1001", "0101"},                                           // 5: repeats row 2
+                          {"丙", "1003", "09"},                                             // 6: no such department
+                          {"丁", "0099", "02"},                                             // 7: taken
+                          {"戊", "1004", "01", "不详", 1.1010119900101123e17, "高"},        // 8: three bad cells
+                          {QString(51, u'名'), "1005", "01"},                               // 9: too long
+                          {"己", QVariant(), QVariant()},                                   // 10: no code, no department
+                      }));
+    im.PresetMapping();
+    ASSERT_TRUE(im.LoadPreview());
+    EXPECT_TRUE(im.Skipped(1));
+    EXPECT_EQ(im.Text(6, T("IdCode")), "1.10101199001011e+17");   // the preview shows what the cell holds
+    const std::string expected = QStringList{
+        "第4行 \"姓名\"列: 姓名必须填写",
+        "第5行 \"档案号\"列: 档案号\"1001\"与第2行重复",
+        "第6行 \"部门编码\"列: 没有编码为\"09\"的部门",
+        "第7行 \"档案号\"列: 档案号\"0099\"已经有职员在用",
+        "第8行 \"身份证号\"列: 是数字单元格(1.10101199001011e+17), Excel只保留15位有效数字, 后面的位数已丢失. 请把该列设为文本格式, 重新输入后再导入",
+        "第8行 \"出生日期\"列: \"不详\"不是日期, 应写成 yyyy-mm-dd",
+        "第8行 \"身高\"列: \"高\"不是数字",
+        "第9行 \"姓名\"列: 内容\"" + QString(30, u'名') + "...\"有51个字符, 超过了该项的长度50",
+        "第10行 \"档案号\"列: 档案号必须填写",
+        "第10行 \"部门编码\"列: 部门编码必须填写",
+    }.join(u'\n').toStdString();
+    EXPECT_EQ(issueRows(im), expected);
+    EXPECT_FALSE(im.IssueAt(4, T("DutyDeptId")).isEmpty());   // the preview marks the cell
+    EXPECT_TRUE(im.IssueAt(4, T("Name")).isEmpty());
+
+    const TImportOutcome out = im.Import();
+    EXPECT_EQ(out.result, TImportOutcome::Refused);
+    EXPECT_TRUE(out.message.startsWith("有10处问题, 没有导入任何职员.")) << out.message.toStdString();
+    EXPECT_EQ(employees(), 1);
+    EXPECT_EQ(joins(), 1);
+
+    // Deleting the bad rows leaves the good one, which then imports.
+    im.DeleteRows({2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(im.Check(), 0) << im.IssuesText().toStdString();
+    EXPECT_EQ(im.Import().result, TImportOutcome::Imported);
+    EXPECT_EQ(employees(), 2);
+}
+
+TEST_P(EmployeeImportTest, EmptySheetCancelAndRefusalChangeNothing)
+{
+    TEmployeeImport empty;
+    empty.SetSheet(sheet({"姓名", "档案号", "部门编码"}, {}));
+    empty.PresetMapping();
+    ASSERT_TRUE(empty.LoadPreview());
+    const TImportOutcome none = empty.Import();
+    EXPECT_EQ(none.result, TImportOutcome::NothingToImport);
+    EXPECT_TRUE(none.message.contains("没有可导入的数据"));
+
+    QList<QVariantList> rows;
+    for (int i = 0; i < 450; ++i)
+        rows << QVariantList{QStringLiteral("职员%1").arg(i), QStringLiteral("C%1").arg(i), "01"};
+    TEmployeeImport im;
+    im.SetSheet(sheet({"姓名", "档案号", "部门编码"}, rows));
+    im.PresetMapping();
+    ASSERT_TRUE(im.LoadPreview());
+    int calls = 0;
+    const TImportOutcome cancelled = im.Import([&](int, int) { return ++calls < 2; });
+    EXPECT_EQ(cancelled.result, TImportOutcome::Cancelled);
+    EXPECT_EQ(employees(), 1);
+    EXPECT_EQ(joins(), 1);
+
+    // The database refuses the 300th row (sheet row 301): the 299 before it go too.
+    if (isPg()) {
+        Session.Execute("create function refuse_c299() returns trigger as $$ begin "
+                        "if new.Code = 'C299' then raise exception 'refused'; end if; return new; end $$ language plpgsql");
+        Session.Execute("create trigger refuse before insert on empjoin for each row execute function refuse_c299()");
+    } else {
+        Session.Execute("create trigger refuse before insert on empjoin when new.Code = 'C299' "
+                        "begin select raise(abort, 'refused'); end");
+    }
+    const TImportOutcome failed = im.Import();
+    EXPECT_EQ(failed.result, TImportOutcome::Failed);
+    EXPECT_TRUE(failed.message.contains("第301行")) << failed.message.toStdString();
+    EXPECT_EQ(employees(), 1);
+    EXPECT_EQ(joins(), 1);
+}
+
+INSTANTIATE_ENGINES(EmployeeImportTest);
