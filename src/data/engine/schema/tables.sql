@@ -434,6 +434,8 @@ create table gz_month (
   MonthX integer,
   Locked boolean
 );
+-- a month exists once: two workstations creating the same month cannot both succeed
+create unique index gz_month_yearmonth on gz_month (YearX, MonthX);
 
 -- gz_monthemp: one employee in one payroll month, frozen at creation; salary rows point here
 create table gz_monthemp (

@@ -1,0 +1,89 @@
+#pragma once
+// The salary formula language, computed in the program: never sent to the database.
+//
+// A formula is compiled once (item labels and the bracketed row words become variable vars)
+// into a compact instruction list, then evaluated for each row with that row's slot values.
+// Numbers are doubles throughout, so 3001*5% is 150.05 and never an integer division.
+//
+//   + - * / and % (5% reads 5/100), parentheses, = <> != < <= > >=, and or not,
+//   iif(c, a, b), case when c then a [when ...] [else e] end, case x when v then a ... end,
+//   round(x [, n]) (half away from zero), int(x) (next lower whole number), abs(x),
+//   min(a, b, ...), max(a, b, ...), 'text' literals (two quotes for one), & and || join texts
+//   (+ joins two texts as well).
+//
+// Labels are matched whole: at each place of the text the longest label wins, so 工资 is never
+// found inside 基本工资, and a label made of ASCII letters or digits must stand on its own
+// (工资a is not 工资 followed by a).
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+#include <vector>
+
+// A value of the language: a number or a text.
+struct TgzValue {
+    double Num = 0;
+    QString Text;
+    bool IsText = false;
+
+    static TgzValue Number(double d) { TgzValue v; v.Num = d; return v; }
+    static TgzValue String(const QString &s) { TgzValue v; v.Text = s; v.IsText = true; return v; }
+    // The value as a number (a text that is not a number fails).
+    bool ToNumber(double *out) const;
+    // The value as a text (numbers in general format, up to 15 significant digits).
+    QString ToText() const;
+};
+
+// A word a formula may use: an item label or a bracketed row word such as [AgeOfWork].
+struct TgzSymbol {
+    QString Name;
+    int Slot = 0;           // index into the value array passed to Evaluate
+    bool IsText = false;    // the slot holds a text (text items, [Duty])
+    // Not empty: the word is known but may not be used here; the text says why
+    // ("在本项目之后计算" for a later item).
+    QString Refused;
+};
+
+class TgzFormula {
+public:
+    // Compiles the formula. On failure returns false, *error says what is wrong and names the
+    // word ("不认识的词 \"奖金\""), and the formula evaluates to nothing.
+    bool Compile(const QString &text, const QVector<TgzSymbol> &symbols, QString *error);
+    bool IsValid() const { return m_valid; }
+    bool IsEmpty() const { return m_code.empty(); }
+    // Evaluates with the row's values (vars as the symbols gave them). Fails (false, *error)
+    // on a division by zero or a text used as a number.
+    bool Evaluate(const TgzValue *vars, TgzValue &result, QString *error) const;
+    // The vars the formula reads.
+    const QVector<int> &UsedSlots() const { return m_used; }
+
+    enum Op : std::uint8_t {
+        PushNum, PushVar, PushText, Neg, Add, Sub, Mul, Div, Concat,
+        Eq, Ne, Lt, Le, Gt, Ge, And, Or, Not, Jmp, JmpFalse, Dup, Pop,
+        Round, Round2, Int, Abs, Min, Max
+    };
+    struct TInstr {
+        Op op;
+        std::int32_t arg;   // slot, text index, jump target or argument count
+        double num;         // PushNum
+    };
+
+private:
+    friend class TgzFormulaParser;
+    bool runNumeric(const TgzValue *vars, double &out, QString *error) const;
+    bool runGeneral(const TgzValue *vars, TgzValue &out, QString *error) const;
+
+    std::vector<TInstr> m_code;
+    QStringList m_texts;
+    QVector<int> m_used;
+    int m_maxStack = 0;
+    bool m_valid = false;
+    bool m_numeric = true;   // no text anywhere: runs on plain doubles
+};
+
+// Money rounding of a result to `places` decimals, half away from zero, on the decimal value
+// that is shown (2.675 -> 2.68, 1.005 -> 1.01, -2.5 -> -3), not on the binary double.
+double RoundShown(double value, int places);
+// The text a numeric item shows for a value: "0." pattern with `places` zeros (no decimal
+// point for 0 places), rounded as RoundShown.
+QString FormatShown(double value, int places);
