@@ -70,6 +70,15 @@ TgzAccountableSet::TgzAccountableSet(const RgzAccount &account, QObject *parent)
         } else {
             c.stored = c.shown = AddField(type, it.FieldName, size, true, it.FieldLabel);
         }
+        if (type == ftFloat) {
+            // Values show with the item's decimals, as they are saved.
+            const int places = qBound(0, it.Xiaoshu, 12);
+            const auto text = [places](const TField &, const QVariant &v) {
+                return v.isNull() ? QString() : FormatShown(VarToFloat(v), places);
+            };
+            c.stored->OnGetText = text;
+            c.shown->OnGetText = text;
+        }
         m_cols.push_back(std::move(c));
     }
     MonthPaymentFld = AddField(ftFloat, QStringLiteral("MonthPayment"), -1, true, QStringLiteral("实发"));

@@ -1,0 +1,158 @@
+// Payroll: the formula evaluator alone, and month creation, opening a sheet with every row
+// calculated and saving it, for 10,000 employees under the sample account set (30 items, 20
+// calculated). SQLite always; PostgreSQL too when ORGBOOK_TEST_PG names a server
+// (scripts/with-postgres.sh).
+#include "BenchDatabase.h"
+#include "payroll/GzAccountableSet.h"
+#include "payroll/GzFormula.h"
+#include "payroll/GzMonthSet.h"
+#include "payroll/GzSample.h"
+#include "session/Operator.h"
+
+#include <QDate>
+
+namespace {
+
+constexpr int Employees = 10000;
+const TYearMonth SheetMonth{2026, 6};
+
+TRecordingMessages g_msgs;
+QTemporaryDir *g_dir = nullptr;
+RgzAccount g_account[2];
+
+// Connects to the engine and, the first time, fills it: employees, the sample set, one month
+// with typed values.
+bool prepare(bool server)
+{
+    SetMessageHandler(&g_msgs);
+    CurrentOperator.LoginId = QStringLiteral("sa");
+    if (server) {
+        const QString conn = qEnvironmentVariable("ORGBOOK_TEST_PG");
+        if (conn.isEmpty() || !Session.Connect(conn))
+            return false;
+    } else {
+        if (!g_dir)
+            g_dir = new QTemporaryDir;
+        const QString file = g_dir->filePath(QStringLiteral("payroll.mdb"));
+        QString err;
+        if (!QFile::exists(file) && !CreateDatabaseFile(file, &err))
+            return false;
+        if (!Session.Connect(DefaultConnectionString(file)))
+            return false;
+    }
+    RgzAccount &a = g_account[server ? 1 : 0];
+    if (a.Id > 0)
+        return true;
+    InTransaction([&] {
+        Session.Execute(QStringLiteral("delete from empjoin"));
+        Session.Execute(QStringLiteral("delete from employee"));
+        static const char *const depts[] = {"01", "0101", "0102", "02", "0201", "03"};
+        static const char *const duties[] = {"经理", "主管", "技术员", "操作工", "文员"};
+        for (int i = 1; i <= Employees; ++i) {
+            Session.Execute(QStringLiteral("insert into employee (Id, Name) values (:Id, :Name)"),
+                            {MakeParam(QStringLiteral("Id"), i), MakeParam(QStringLiteral("Name"), QStringLiteral("职员%1").arg(i))});
+            Session.Execute(QStringLiteral("insert into empjoin (EmpId, Code, DutyDeptId, DutyName, EmployType, JoinDate) "
+                                           "values (:Id, :Code, :Dept, :Duty, :Type, :Join)"),
+                            {MakeParam(QStringLiteral("Id"), i), MakeParam(QStringLiteral("Code"), QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'))),
+                             MakeParam(QStringLiteral("Dept"), QString::fromLatin1(depts[i % 6])),
+                             MakeParam(QStringLiteral("Duty"), QString::fromUtf8(duties[i % 5])),
+                             MakeParam(QStringLiteral("Type"), QStringLiteral("合同工")),
+                             MakeParam(QStringLiteral("Join"), QDate(1995 + i % 30, 1 + i % 12, 1))});
+        }
+        RgzAccountfields typed;
+        a = CreateSampleAccount(QStringLiteral("职员工资"), &typed);
+        Session.Execute(QStringLiteral("insert into gz_accountemp (EmpId, AccountId) select EmpId, :A from empjoin"),
+                        {MakeParam(QStringLiteral("A"), a.Id)});
+        if (!TgzMonthSet::CreateMonth(SheetMonth))
+            throw EDatabaseError(QStringLiteral("month not created"));
+        QRandomGenerator rng(7);
+        FillSampleValues(a, typed, rng);
+    });
+    return true;
+}
+
+void BM_FormulaEvaluate(benchmark::State &state)
+{
+    const QVector<TgzSymbol> symbols{{QStringLiteral("基本工资"), 0, false, {}},
+                                     {QStringLiteral("岗位工资"), 1, false, {}},
+                                     {QStringLiteral("[AgeOfWork]"), 2, false, {}}};
+    TgzFormula f;
+    QString err;
+    const char *const texts[] = {"基本工资*5%", "基本工资+岗位工资+[AgeOfWork]*20",
+                                 "iif(基本工资>3000, (基本工资-3000)*10%, 0)"};
+    if (!f.Compile(QString::fromUtf8(texts[state.range(0)]), symbols, &err)) {
+        state.SkipWithError("compile");
+        return;
+    }
+    TgzValue row[3] = {TgzValue::Number(3001), TgzValue::Number(800), TgzValue::Number(5)};
+    TgzValue out;
+    for (auto _ : state) {
+        row[0].Num += 1;
+        f.Evaluate(row, out, &err);
+        benchmark::DoNotOptimize(out.Num);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(texts[state.range(0)]);
+}
+
+void BM_CreateMonth(benchmark::State &state)
+{
+    const bool server = state.range(0) == 1;
+    if (!prepare(server)) {
+        state.SkipWithError("no database");
+        return;
+    }
+    TYearMonth ym{2030, 1};
+    for (auto _ : state) {
+        if (!TgzMonthSet::CreateMonth(ym))
+            state.SkipWithError("not created");
+        state.PauseTiming();
+        TgzMonthSet::DeleteMonth(ym);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Employees);
+    state.SetLabel(server ? "postgres" : "sqlite");
+}
+
+void BM_OpenSheet(benchmark::State &state)
+{
+    const bool server = state.range(0) == 1;
+    if (!prepare(server)) {
+        state.SkipWithError("no database");
+        return;
+    }
+    TgzAccountableSet s(g_account[server ? 1 : 0]);
+    for (auto _ : state) {
+        s.OpenSheet(SheetMonth.Year, SheetMonth.Month, QString(), false);
+        if (s.RecordCount() != Employees || !s.FormulaErrors().isEmpty())
+            state.SkipWithError("sheet not as expected");
+    }
+    state.SetItemsProcessed(state.iterations() * Employees);
+    state.SetLabel(server ? "postgres" : "sqlite");
+}
+
+void BM_SaveSheet(benchmark::State &state)
+{
+    const bool server = state.range(0) == 1;
+    if (!prepare(server)) {
+        state.SkipWithError("no database");
+        return;
+    }
+    TgzAccountableSet s(g_account[server ? 1 : 0]);
+    s.OpenSheet(SheetMonth.Year, SheetMonth.Month, QString(), false);
+    for (auto _ : state) {
+        if (!s.SaveSheet())
+            state.SkipWithError("not saved");
+    }
+    state.SetItemsProcessed(state.iterations() * Employees);
+    state.SetLabel(server ? "postgres" : "sqlite");
+}
+
+BENCHMARK(BM_FormulaEvaluate)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_CreateMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+ORGBOOK_BENCH_MAIN()

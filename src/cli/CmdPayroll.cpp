@@ -1,0 +1,182 @@
+// payroll: batch work on payroll months and a check of the salary sheet as the grid shows it.
+#include "CliCommand.h"
+
+#include "data/engine/Database.h"
+#include "data/hxLib.h"
+#include "payroll/GzAccountSet.h"
+#include "payroll/GzAccountableSet.h"
+#include "payroll/GzMonthSet.h"
+#include "personnel/Department.h"
+#include "session/Operator.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "用法: orgbook-cli payroll create-month YEAR MONTH [--copy]\n"
+    "       orgbook-cli payroll sheet --year Y --month M --set ID [--stored]\n"
+    "       orgbook-cli payroll save --year Y --month M --set ID\n"
+    "       orgbook-cli payroll delete-month YEAR MONTH\n"
+    "       orgbook-cli payroll lock|unlock YEAR MONTH\n");
+
+int usageError()
+{
+    CliErr(Usage);
+    return 2;
+}
+
+bool toInt(const QString &s, int *out)
+{
+    bool ok = false;
+    *out = s.toInt(&ok);
+    return ok;
+}
+
+// "YEAR MONTH" as the two arguments after the action.
+bool yearMonthArgs(const QStringList &args, TYearMonth *ym)
+{
+    return args.size() >= 3 && toInt(args.at(1), &ym->Year) && toInt(args.at(2), &ym->Month);
+}
+
+// --year Y --month M --set ID [--stored]
+struct TSheetArgs {
+    TYearMonth ym;
+    int setId = 0;
+    bool stored = false;
+};
+bool sheetArgs(const QStringList &args, TSheetArgs *out, bool allowStored)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args.at(i);
+        if (a == QLatin1String("--stored") && allowStored) {
+            out->stored = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return false;
+        int *target = a == QLatin1String("--year") ? &out->ym.Year
+                    : a == QLatin1String("--month") ? &out->ym.Month
+                    : a == QLatin1String("--set") ? &out->setId : nullptr;
+        if (!target || !toInt(args.at(++i), target))
+            return false;
+    }
+    return out->ym.Year > 0 && out->ym.Month > 0 && out->setId > 0;
+}
+
+bool findAccount(int id, RgzAccount *out)
+{
+    for (const RgzAccount &a : TgzAccountSet::AllAccounts())
+        if (a.Id == id) {
+            *out = a;
+            return true;
+        }
+    CliErr(QStringLiteral("没有编号为 %1 的工资账套\n").arg(id));
+    return false;
+}
+
+QString cellText(QString s)
+{
+    return s.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
+int printSheet(TgzAccountableSet &s)
+{
+    const QList<TField *> cols = s.VisibleFields();
+    QStringList line;
+    for (const TField *f : cols)
+        line << cellText(f->DisplayName());
+    QString out = line.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (s.First(); !s.Eof(); s.Next()) {
+        line.clear();
+        for (const TField *f : cols)
+            line << cellText(f->DisplayText());
+        out += line.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    CliOut(out);
+    return 0;
+}
+
+int runPayroll(TCliContext &ctx)
+{
+    const QStringList &args = ctx.args;
+    if (args.isEmpty())
+        return usageError();
+    // The tool works with the whole database, as the superuser does.
+    CurrentOperator.LoadOperator(QStringLiteral("sa"));
+    if (CurrentOperator.LoginId.isEmpty())
+        CurrentOperator.LoginId = QStringLiteral("sa");
+    const QString action = args.first();
+    QElapsedTimer t;
+    t.start();
+    if (action == QLatin1String("create-month")) {
+        TYearMonth ym;
+        if (!yearMonthArgs(args, &ym) || args.size() > 4 || (args.size() == 4 && args.at(3) != QLatin1String("--copy")))
+            return usageError();
+        const bool copy = args.size() == 4;
+        if (copy && !TgzMonthSet::MonthExists(ym.Prior())) {
+            CliErr(QStringLiteral("上月工资数据不存在,不能复制.\n"));
+            return 1;
+        }
+        if (!TgzMonthSet::CreateMonthCopying(ym, copy))
+            return 1;
+        CliOut(QStringLiteral("已建立 %1年%2月工资表 (%3 ms)\n").arg(ym.Year).arg(ym.Month).arg(t.elapsed()));
+        return 0;
+    }
+    if (action == QLatin1String("delete-month")) {
+        TYearMonth ym;
+        if (!yearMonthArgs(args, &ym) || args.size() != 3)
+            return usageError();
+        if (!TgzMonthSet::MonthExists(ym)) {
+            CliErr(QStringLiteral("%1年%2月工资表不存在\n").arg(ym.Year).arg(ym.Month));
+            return 1;
+        }
+        if (TgzMonthSet::IsMonthLocked(ym)) {
+            CliErr(QStringLiteral("对不起, %1年%2月工资数据已锁定.\n").arg(ym.Year).arg(ym.Month));
+            return 1;
+        }
+        TgzMonthSet::DeleteMonth(ym);
+        CliOut(QStringLiteral("已删除 %1年%2月工资表\n").arg(ym.Year).arg(ym.Month));
+        return 0;
+    }
+    if (action == QLatin1String("lock") || action == QLatin1String("unlock")) {
+        TYearMonth ym;
+        if (!yearMonthArgs(args, &ym) || args.size() != 3)
+            return usageError();
+        const bool lock = action == QLatin1String("lock");
+        if (!TgzMonthSet::SetMonthLocked(ym, lock)) {
+            CliErr(QStringLiteral("%1年%2月工资表不存在\n").arg(ym.Year).arg(ym.Month));
+            return 1;
+        }
+        CliOut(QStringLiteral("%1年%2月工资表已%3\n").arg(ym.Year).arg(ym.Month).arg(lock ? QStringLiteral("锁定") : QStringLiteral("解锁")));
+        return 0;
+    }
+    if (action == QLatin1String("sheet") || action == QLatin1String("save")) {
+        const bool save = action == QLatin1String("save");
+        TSheetArgs sa;
+        if (!sheetArgs(args, &sa, !save))
+            return usageError();
+        RgzAccount account;
+        if (!findAccount(sa.setId, &account))
+            return 1;
+        DeptSet.Reload();
+        TgzAccountableSet s(account);
+        // A locked month shows what is stored, as the sheet window does.
+        s.OpenSheet(sa.ym.Year, sa.ym.Month, QString(), sa.stored || TgzMonthSet::IsMonthLocked(sa.ym));
+        if (!save)
+            return printSheet(s);
+        const qint64 opened = t.elapsed();
+        if (!s.SaveSheet())
+            return 1;
+        CliOut(QStringLiteral("已保存 %1 行 (读取并计算 %2 ms, 保存 %3 ms)\n")
+                   .arg(s.RecordCount()).arg(opened).arg(t.elapsed() - opened));
+        return 0;
+    }
+    return usageError();
+}
+
+TCliRegistrar reg({QStringLiteral("payroll"),
+                   QStringLiteral("payroll create-month|sheet|save|delete-month|lock|unlock ...   payroll months and sheets"),
+                   true, false, runPayroll});
+
+} // namespace

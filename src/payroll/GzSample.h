@@ -1,0 +1,13 @@
+#pragma once
+// The sample salary account set of the demo company and the benchmarks: 30 items, 20 of them
+// calculated (work-age pay, overtime, leave deductions, social insurance, income tax, net pay).
+#include "payroll/GzAccountSet.h"
+
+#include <QRandomGenerator>
+
+// Stores the set with its items (one transaction each, inside the caller's). Returns the set;
+// *typed receives the items without formula, in order.
+RgzAccount CreateSampleAccount(const QString &name, RgzAccountfields *typed);
+// Types plausible values into every salary row of the set's table (one prepared statement).
+// Returns the number of rows.
+int FillSampleValues(const RgzAccount &a, const RgzAccountfields &typed, QRandomGenerator &rng);
