@@ -18,7 +18,7 @@ db = sqlite3.connect(sys.argv[1])
 db.execute("insert into department (Code, Name) values ('99', '测试部')")
 db.execute("insert into employee (Id, Name, Birthday, Tel) values (9001, 'O''Brien 王', '1985-07-21 00:00:00', '')")
 db.execute("insert into photo (EmpId, Ext, Photo) values (9001, '.jpg', ?)", (b'\xff\xd8\x00jpeg',))
-db.execute("insert into gz_month (Id, YearX, MonthX, Locked) values (9001, 2026, 12, 1)")
+db.execute("insert into gz_month (Id, YearX, MonthX, Locked) values (9001, 2001, 1, 1)")
 db.commit()
 PY
 "$CLI" --db "$DB" tables > "$DIR/before.txt"
