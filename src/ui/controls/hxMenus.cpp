@@ -1,5 +1,8 @@
 #include "ui/controls/hxMenus.h"
 
+#include <QToolBar>
+#include <QToolButton>
+
 #include <QAction>
 
 static QAction *actionAt(QMenu *menu, int pos)
@@ -45,4 +48,16 @@ void ClearItems(QMenu *menu)
         if (a->parent() == menu)
             delete a;
     }
+}
+
+QToolButton *AddMenuButton(QToolBar *bar, const QString &text, const QList<QAction *> &actions)
+{
+    auto *b = new QToolButton(bar);
+    b->setText(text);
+    b->setPopupMode(QToolButton::InstantPopup);
+    auto *m = new QMenu(b);
+    m->addActions(actions);
+    b->setMenu(m);
+    bar->addWidget(b);
+    return b;
 }
