@@ -1,6 +1,7 @@
 #include "personnel/forms/AgecountFrm.h"
 
 #include "data/ActionGuard.h"
+#include "data/hxLib.h"
 #include "personnel/EmployeeCount.h"
 #include "ui/grid/GridView.h"
 #include "ui/grid/hxDBGrids.h"

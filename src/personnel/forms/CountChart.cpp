@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QSvgGenerator>
+#include <QtSvg/QSvgGenerator>
 #include <QtCharts/QChart>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>

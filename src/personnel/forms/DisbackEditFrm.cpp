@@ -13,7 +13,7 @@
 #include "ui/windows/MdiHost.h"
 #include "ui/windows/ModuleRegistry.h"
 
-#include <QDialogButtonBox>
+#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>

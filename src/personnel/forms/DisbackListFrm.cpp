@@ -192,7 +192,7 @@ void TDisbackListFrm::DeleteClick()
 
 void TDisbackListFrm::RefreshClick()
 {
-    m_set->Refresh();
+    m_set->Refresh(m_set->IdFld);
 }
 
 void TDisbackListFrm::PrintClick()
