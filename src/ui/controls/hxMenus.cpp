@@ -1,5 +1,8 @@
 #include "ui/controls/hxMenus.h"
 
+#include <QToolBar>
+#include <QToolButton>
+
 #include <QAction>
 
 static QAction *actionAt(QMenu *menu, int pos)
@@ -65,4 +68,16 @@ void AddRecordItems(QMenu *popup, QObject *owner, std::function<void()> add, std
         AddActionItem(popup, item(QStringLiteral("删除..."), std::move(del)), 2);
         AddSeparator(popup, 3);
     }
+}
+
+QToolButton *AddMenuButton(QToolBar *bar, const QString &text, const QList<QAction *> &actions)
+{
+    auto *b = new QToolButton(bar);
+    b->setText(text);
+    b->setPopupMode(QToolButton::InstantPopup);
+    auto *m = new QMenu(b);
+    m->addActions(actions);
+    b->setMenu(m);
+    bar->addWidget(b);
+    return b;
 }

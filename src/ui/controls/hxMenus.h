@@ -6,7 +6,11 @@
 #include <functional>
 
 class QAction;
+class QToolBar;
+class QToolButton;
 
+// A toolbar button that drops down a menu of the actions ("导出", "打印", "设置").
+QToolButton *AddMenuButton(QToolBar *bar, const QString &text, const QList<QAction *> &actions);
 // Inserts an entry bound to the action at a position (-1 = at the end).
 QAction *AddActionItem(QMenu *menu, QAction *action, int pos = -1);
 // Adds an entry with a caption and a click handler, first or last.

@@ -307,6 +307,14 @@ void ThxCustomGrid::AddFooterSum(const QString &fieldName)
     updateFooter();
 }
 
+void ThxCustomGrid::SetFooterCaption(const QString &fieldName, const QString &text)
+{
+    m_footerCaptions.append({fieldName, text});
+    m_footer->show();
+    m_footerDirty = true;
+    updateFooter();
+}
+
 void ThxCustomGrid::scheduleFooter()
 {
     if (m_sums.isEmpty())
@@ -334,6 +342,11 @@ void ThxCustomGrid::updateFooter() const
         for (int r = 0; r < rows; ++r)
             sum += VarToFloat(set->CellValue(r, f->Index()));
         m_footer->SetText(col, TGridFooter::FormatSum(sum, f->DataType() == ftInteger));
+    }
+    for (const auto &[name, text] : m_footerCaptions) {
+        const int col = m_model->columnOf(set->FindField(name));
+        if (col >= 0)
+            m_footer->SetText(col, text);
     }
 }
 

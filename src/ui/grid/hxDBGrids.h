@@ -78,6 +78,8 @@ public:
 
     // Shows a sum of the field under its column: "0" for integer fields, "0.##" otherwise.
     void AddFooterSum(const QString &fieldName);
+    // A fixed text in the footer under a column ("合计:").
+    void SetFooterCaption(const QString &fieldName, const QString &text);
     QString FooterText(const QString &fieldName) const;
     TGridFooter *Footer() const { return m_footer; }
     // Captions follow the fields' display labels again (after the labels were changed).
@@ -143,6 +145,7 @@ private:
     bool m_applying = false;
     bool m_layoutApplied = false;
     QStringList m_sums;
+    QList<QPair<QString, QString>> m_footerCaptions;
     QStringList m_readOnlyFields;
     mutable bool m_footerDirty = false;
     QTimer *m_footerTimer;
