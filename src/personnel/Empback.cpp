@@ -12,12 +12,12 @@ QString str(const char *s) { return QString::fromUtf8(s); }
 
 // A statement of a write that must hold together touched another number of rows than one:
 // the transaction is rolled back and the operation answers false.
-struct ENotOneRow {};
+struct ELeaveStepMissed {};
 
 void ExpectOneRow(int affected)
 {
     if (affected != 1)
-        throw ENotOneRow{};
+        throw ELeaveStepMissed{};
 }
 
 // Runs the statements of one write in a transaction; false (rolled back) when one of them did
@@ -28,7 +28,7 @@ bool AllOrNothing(Fn &&fn)
     try {
         InTransaction(std::forward<Fn>(fn));
         return true;
-    } catch (const ENotOneRow &) {
+    } catch (const ELeaveStepMissed &) {
         return false;
     }
 }
@@ -262,7 +262,7 @@ bool TEmpbackSet::SaveLeave(REmpback &r)
                 "values(:EmpId,:OutDutyDate,:OutDeptId,:OutDuty,:Disdate,:Distype,:Disman,:Dismarks,:Id)"), p);
         });
         if (newId == 0)
-            throw ENotOneRow{};
+            throw ELeaveStepMissed{};
         ExpectOneRow(Session.Execute(QStringLiteral("update employee set JoutId=:JoutId where Id=:Id and JoutId is null"),
                                      {MakeParam("JoutId", newId), MakeParam("Id", r.EmpId)}));
     });

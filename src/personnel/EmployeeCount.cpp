@@ -12,7 +12,7 @@ namespace {
 
 QString str(const char *s) { return QString::fromUtf8(s); }
 
-struct ENotOneRow {};
+struct EBandRowMissed {};
 
 struct RAttribute { const char *label; const char *shown; const char *key; };
 
@@ -98,7 +98,7 @@ bool TAgecountSet::SaveBands()
                     p << MakeParam("Id", id);
                     if (Session.Execute(QStringLiteral("update Agecount set ItemName=:ItemName, Agemin=:Agemin, Agemax=:Agemax where Id=:Id"),
                                         p) != 1)
-                        throw ENotOneRow{};
+                        throw EBandRowMissed{};
                 } else {
                     const int key = InsertWithNewKey(QStringLiteral("agecount"), QStringLiteral("Id"), [&](int k) {
                         TDBParameters q = p;
@@ -107,12 +107,12 @@ bool TAgecountSet::SaveBands()
                                                               "values(:Id,:ItemName,:Agemin,:Agemax)"), q);
                     });
                     if (key == 0)
-                        throw ENotOneRow{};
+                        throw EBandRowMissed{};
                     newIds.append({row, key});
                 }
             }
         });
-    } catch (const ENotOneRow &) {
+    } catch (const EBandRowMissed &) {
         return false;
     }
     const int cur = CurrentRow();
