@@ -144,6 +144,11 @@ QVariant TRecordSetModel::data(const QModelIndex &index, int role) const
         if (f->IsNumeric())
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+    case SelectedForegroundRole:
+    case SelectedBackgroundRole:
+        return m_rowStyle ? m_rowStyle(index.row(), role) : QVariant();
     default:
         return QVariant();
     }

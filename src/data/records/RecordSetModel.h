@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QVector>
+#include <functional>
 
 class TDataSet;
 class TField;
@@ -18,13 +19,20 @@ class TRecordSetModel : public QAbstractTableModel {
 public:
     enum Roles {
         ValueRole = Qt::UserRole + 1,   // the raw value (QVariant, null for empty)
-        FieldNameRole                   // the field name of the column
+        FieldNameRole,                  // the field name of the column
+        SelectedForegroundRole,         // text colour of a selected cell (when a row style gives one)
+        SelectedBackgroundRole          // its background
     };
 
     explicit TRecordSetModel(TDataSet *set = nullptr, QObject *parent = nullptr);
 
     void setDataSet(TDataSet *set);
     TDataSet *dataSet() const { return m_set; }
+
+    // Colours of whole rows (e.g. those who left in red): called with a row and a role
+    // (Qt::ForegroundRole, Qt::BackgroundRole, SelectedForegroundRole, SelectedBackgroundRole);
+    // an invalid result keeps the view's own colour.
+    void setRowStyle(std::function<QVariant(int row, int role)> style) { m_rowStyle = std::move(style); }
 
     void setEditable(bool editable) { m_editable = editable; }
     bool editable() const { return m_editable; }
@@ -65,6 +73,7 @@ private:
     QPointer<TDataSet> m_set;
     QVector<int> m_columns;   // field index per column
     bool m_editable = false;
+    std::function<QVariant(int, int)> m_rowStyle;
     bool m_resetting = false;
     QPointer<QItemSelectionModel> m_selection;
     bool m_syncing = false;

@@ -2,8 +2,11 @@
 
 #include "ui/grid/GridRowHeader.h"
 #include "ui/grid/GridTitleHeader.h"
+#include "data/records/DataSet.h"
+#include "data/records/RecordSetModel.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -22,6 +25,18 @@ namespace {
 class TGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Rows styled by the model keep their own colours when selected.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant fg = index.data(TRecordSetModel::SelectedForegroundRole);
+        const QVariant bg = index.data(TRecordSetModel::SelectedBackgroundRole);
+        if (fg.isValid())
+            option->palette.setColor(QPalette::HighlightedText, fg.value<QColor>());
+        if (bg.isValid())
+            option->palette.setColor(QPalette::Highlight, bg.value<QColor>());
+    }
 
     static bool typedAsText(const QModelIndex &index)
     {

@@ -25,12 +25,16 @@
 class QWidget;
 
 // What the opener knows: the employee of the list row or profile (0 when none) and the window
-// that asked.
+// that asked. A profile section's opener gets the section's page as Parent (see
+// personnel/forms/EmponEditFrm.h).
 struct TOpenArgs {
     int EmpId = 0;
     QString EmpCode;
     QString EmpName;
     QWidget *Parent = nullptr;
+    // Called by the opened window after it changed the employee's own data (a leaving, a
+    // probation, a transfer), so that the list row or profile that opened it shows the change.
+    std::function<void()> Changed;
 };
 
 struct TModuleEntry {
