@@ -11,6 +11,10 @@ ThxComboBox *NewPickBox(const QString &items, QWidget *parent = nullptr);
 // The entries of the pick list at a position / with a label, one per line.
 QString PickListText(int index);
 QString PickListTextByLabel(const QString &label);
+// The columns an employee grid shows until the operator saves a layout of his own: the
+// list's (with leaving columns) or the pick dialog's shorter one.
+class ThxCustomGrid;
+void LoadEmployeeLayout(ThxCustomGrid *grid, int key, bool full);
 // Fixed choices.
 QString MiliviceItems();
 QString BloodtypeItems();

@@ -3,6 +3,7 @@
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
 #include "personnel/forms/EmpFindFrm.h"
+#include "personnel/forms/EmpFormKit.h"
 #include "personnel/forms/EmponEditFrm.h"
 #include "ui/grid/hxDBGrids.h"
 
@@ -35,8 +36,9 @@ TEmpPickFrm::TEmpPickFrm(QWidget *parent) : TaFrm(parent)
     outer->addLayout(top);
 
     Grid = new ThxDBGrid(this);
-    Grid->SetLayoutId(2);
     Grid->SetDataSet(m_set);
+    Grid->SetTag(2);
+    LoadEmployeeLayout(Grid, 2, false);
     outer->addWidget(Grid, 1);
 
     auto *bottom = new QHBoxLayout;

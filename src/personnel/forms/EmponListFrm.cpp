@@ -5,6 +5,7 @@
 #include "data/records/RecordSetModel.h"
 #include "personnel/forms/DeptPickFrm.h"
 #include "personnel/forms/EmpFindFrm.h"
+#include "personnel/forms/EmpFormKit.h"
 #include "personnel/forms/EmpPrint.h"
 #include "personnel/forms/EmponEditFrm.h"
 #include "session/Operator.h"
@@ -112,7 +113,7 @@ TEmponListFrm::TEmponListFrm(QWidget *parent) : TBasicFrm(parent)
     Grid = new TDBGrid;
     Grid->SetTag(13);
     Grid->SetDataSet(m_set);
-    Grid->LoadLayout(13);
+    LoadEmployeeLayout(Grid, 13, true);
     split->addWidget(Grid);
     split->setStretchFactor(1, 1);
     split->setSizes({200, 800});
