@@ -177,9 +177,7 @@ bool TDepartmentSet::AppendDept(RDepartment &dept)
     QString code;
     bool full = false;
     auto insert = [&] {
-        const QString lock = Session.Dialect().LockTableSql(QStringLiteral("department"));
-        if (!lock.isEmpty())
-            Session.Execute(lock);
+        Session.LockTable(QStringLiteral("department"));
         QSqlQuery q = Session.Select(QStringLiteral("select Code from department where Code like :Father order by Code desc"),
                                      {MakeParam(QStringLiteral("Father"), QString(dept.FatherCode + QStringLiteral("__")))});
         const QString greatest = q.next() ? VarToStr(q.value(0)) : QString();
@@ -265,9 +263,7 @@ int TDepartmentSet::DeleteDept(const QString &code)
     if (code.isEmpty())
         return 0;
     const int n = InTransaction([&] {
-        const QString lock = Session.Dialect().LockTableSql(QStringLiteral("department"));
-        if (!lock.isEmpty())
-            Session.Execute(lock);
+        Session.LockTable(QStringLiteral("department"));
         const QString used = usageOf(code);
         if (!used.isEmpty())
             throw EDatabaseError(used, used);

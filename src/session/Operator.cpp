@@ -147,10 +147,8 @@ void TOperator::SetPassword(const QString &newPassword)
 {
     const QString hash = TPasswordHash::Hash(newPassword);
     const QString sql = QStringLiteral("update operator set [Password]=:Password where LoginId=:LoginId");
-    const int rows = Session.Execute(sql, {MakeParam(QStringLiteral("Password"), hash),
-                                           MakeParam(QStringLiteral("LoginId"), LoginId)});
-    if (rows != 1)
-        throw EDatabaseError(QStringLiteral("密码更改失败: 数据库中找不到操作员 %1.").arg(LoginId));
+    ExecuteOneRow(sql, {MakeParam(QStringLiteral("Password"), hash), MakeParam(QStringLiteral("LoginId"), LoginId)},
+                  QStringLiteral("密码更改失败: 数据库中找不到操作员 %1.").arg(LoginId));
     Password = hash;
 }
 

@@ -81,30 +81,17 @@ ROperatorRights TOperatorRightSet::LoadRights(const QString &loginId)
     return result;
 }
 
-namespace {
-struct ENotOneRow {};
-}
-
 bool TOperatorRightSet::SaveRights(const ROperatorRights &rights)
 {
     if (rights.isEmpty())
         return false;
-    try {
-        InTransaction([&] {
-            for (const ROperatorRight &r : rights) {
-                const int n = Session.Execute(QStringLiteral("update [operator] set XRights=:XRights where LoginId=:LoginId"),
-                                              {MakeParam(QStringLiteral("XRights"), ComposeXRights(r)),
-                                               MakeParam(QStringLiteral("LoginId"), r.LoginId)});
-                if (n != 1)
-                    throw ENotOneRow();
-            }
-        });
-    } catch (const ENotOneRow &) {
-        if (Session.InTransaction())
-            throw EDatabaseError(QStringLiteral("操作员的高级权限没有保存(操作员已不存在)."));
-        return false;
-    }
-    return true;
+    return OneRowWrites([&] {
+        for (const ROperatorRight &r : rights)
+            ExecuteOneRow(QStringLiteral("update [operator] set XRights=:XRights where LoginId=:LoginId"),
+                          {MakeParam(QStringLiteral("XRights"), ComposeXRights(r)),
+                           MakeParam(QStringLiteral("LoginId"), r.LoginId)},
+                          QStringLiteral("操作员的高级权限没有保存(操作员已不存在)."));
+    });
 }
 
 void LoadCurrentOperatorRight(const QString &loginId)

@@ -58,9 +58,12 @@ bool TPickListSet::SetListByIndex(int index, const QString &text, bool store)
         return false;
     Row &r = m_rows[index];
     if (store) {
-        const int n = Session.Execute(QStringLiteral("update options set List=:List where [Key]=:Key"),
-                                      {MakeParam(QStringLiteral("List"), text), MakeParam(QStringLiteral("Key"), r.Key)});
-        if (n != 1)
+        const bool stored = OneRowWrites([&] {
+            ExecuteOneRow(QStringLiteral("update options set List=:List where [Key]=:Key"),
+                          {MakeParam(QStringLiteral("List"), text), MakeParam(QStringLiteral("Key"), r.Key)},
+                          QStringLiteral("下拉选项已被其他用户删除,没有保存."));
+        });
+        if (!stored)
             return false;
     }
     r.List = text;
@@ -90,29 +93,16 @@ void TPickListSet::SetListByLabel(const QString &label, const QString &text)
     m_rows.insert(at, added);
 }
 
-namespace {
-struct ENotStored {};   // a list row was gone: roll the whole save back
-}
-
 bool TPickListSet::SaveAllLists()
 {
     ensureOpen();
-    try {
-        InTransaction([&] {
-            for (const Row &r : std::as_const(m_rows)) {
-                const int n = Session.Execute(QStringLiteral("update options set List=:List where [Key]=:Key"),
-                                              {MakeParam(QStringLiteral("List"), r.List), MakeParam(QStringLiteral("Key"), r.Key)});
-                if (n != 1)
-                    throw ENotStored();
-            }
-        });
-    } catch (const ENotStored &) {
-        // Part of a larger save (the options dialog): that save must fail as a whole.
-        if (Session.InTransaction())
-            throw EDatabaseError(QStringLiteral("下拉选项已被其他用户删除,没有保存."));
-        return false;
-    }
-    return true;
+    // Part of a larger save (the options dialog), a missing row fails that save as a whole.
+    return OneRowWrites([&] {
+        for (const Row &r : std::as_const(m_rows))
+            ExecuteOneRow(QStringLiteral("update options set List=:List where [Key]=:Key"),
+                          {MakeParam(QStringLiteral("List"), r.List), MakeParam(QStringLiteral("Key"), r.Key)},
+                          QStringLiteral("下拉选项已被其他用户删除,没有保存."));
+    });
 }
 
 int TPickListSet::Count()
@@ -128,9 +118,7 @@ void TPickListSet::SetCount(int n)
         return;
     const QVector<Row> added = InTransaction([&] {
         // Consecutive keys from max+1; the table stays locked until they are all in.
-        const QString lock = Session.Dialect().LockTableSql(QStringLiteral("options"));
-        if (!lock.isEmpty())
-            Session.Execute(lock);
+        Session.LockTable(QStringLiteral("options"));
         QVector<Row> rows;
         int key = TQuerySet::NewKey(QStringLiteral("options"), QStringLiteral("[Key]"));
         for (int i = m_rows.size(); i < n; ++i, ++key) {

@@ -242,6 +242,46 @@ TEST_P(SessionTest, TransactionsCommitOrRollBackAsOne)
     EXPECT_EQ(n, 3);
 }
 
+TEST_P(SessionTest, OneRowStatementsRollBackOtherCounts)
+{
+    addEmployee(1, QStringLiteral("甲"));
+    addEmployee(2, QStringLiteral("甲"));
+    const QString rename = QStringLiteral("update employee set Name=:New where Name=:Old");
+    auto renameParams = [](const QString &from, const QString &to) {
+        return TDBParameters{MakeParam(QStringLiteral("New"), to), MakeParam(QStringLiteral("Old"), from)};
+    };
+    // Two rows touched: rolled back, reported with the caller's text.
+    try {
+        ExecuteOneRow(rename, renameParams(QStringLiteral("甲"), QStringLiteral("乙")), QStringLiteral("没有保存."));
+        ADD_FAILURE() << "two rows were accepted";
+    } catch (const ENotOneRow &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("没有保存."));
+        EXPECT_EQ(e.rows(), 2);
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee where Name='甲'")), 2);
+    EXPECT_FALSE(Session.InTransaction());
+    // No row: the same; exactly one: done.
+    EXPECT_THROW(ExecuteOneRow(rename, renameParams(QStringLiteral("无"), QStringLiteral("乙")), QString()), ENotOneRow);
+    ExecuteOneRow(QStringLiteral("update employee set Name='丙' where Id=2"), {}, QString());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee where Name='丙'")), 1);
+
+    // Saves that answer with a result: false and nothing kept; inside a caller's transaction
+    // the failure goes on so that the caller's whole save is undone.
+    EXPECT_FALSE(OneRowWrites([&] {
+        ExecuteOneRow(QStringLiteral("update employee set Name='丁' where Id=1"), {}, QString());
+        ExecuteOneRow(QStringLiteral("update employee set Name='丁' where Id=99"), {}, QString());
+    }));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee where Name='丁'")), 0);
+    EXPECT_THROW(InTransaction([&] {
+                     addEmployee(3, QStringLiteral("戊"));
+                     OneRowWrites([&] { ExecuteOneRow(QStringLiteral("delete from employee where Id=99"), {}, QString()); });
+                 }),
+                 ENotOneRow);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee")), 2);
+    EXPECT_TRUE(OneRowWrites([&] { ExecuteOneRow(QStringLiteral("delete from employee where Id=2"), {}, QString()); }));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from employee")), 1);
+}
+
 TEST_P(SessionTest, RepeatedStatementsStartClean)
 {
     // Statements written again and again are kept prepared; nothing of an earlier call may

@@ -407,6 +407,23 @@ void TDatabase::ExecuteCommand(const QString &sql, const TDBParameters &params, 
     CreateCommand(sql)->Execute(params, blobs);
 }
 
+void TDatabase::ExecuteOneRow(const QString &sql, const TDBParameters &params, const QString &failMessage,
+                              const TxDBParameters &blobs)
+{
+    InTransactionOn(*this, [&] {
+        const int rows = Execute(sql, params, blobs);
+        if (rows != 1)
+            throw ENotOneRow(failMessage, rows);
+    });
+}
+
+void TDatabase::LockTable(const QString &table)
+{
+    const QString lock = Dialect().LockTableSql(table);
+    if (!lock.isEmpty())
+        Execute(lock);
+}
+
 std::unique_ptr<TDBCommand> TDatabase::CreateCommand(const QString &sql)
 {
     return std::make_unique<TDBCommand>(*this, sql);

@@ -29,6 +29,17 @@ private:
     bool m_unique;
 };
 
+// Raised by ExecuteOneRow: the statement touched another number of rows than one (the row was
+// deleted or changed meanwhile by another workstation, or its key matched several rows). Its
+// changes are rolled back; message() is the caller's text.
+class ENotOneRow : public EDatabaseError {
+public:
+    ENotOneRow(const QString &message, int rows) : EDatabaseError(message, message), m_rows(rows) {}
+    int rows() const { return m_rows; }
+private:
+    int m_rows;
+};
+
 struct TDBParameter {
     QString Name;      // as written after the colon
     QVariant Value;    // a null variant stores NULL
@@ -89,6 +100,14 @@ public:
     // The same through a command object, where no row count is needed.
     void ExecuteCommand(const QString &sql, const TDBParameters &params = {}, const TxDBParameters &blobs = {});
     std::unique_ptr<TDBCommand> CreateCommand(const QString &sql);
+    // A statement that must touch exactly one row (update or delete by key, insert): it runs in
+    // a transaction (joining the running one); any other row count rolls back and raises
+    // ENotOneRow with failMessage, which names what was not saved and why.
+    void ExecuteOneRow(const QString &sql, const TDBParameters &params, const QString &failMessage,
+                       const TxDBParameters &blobs = {});
+    // Locks the table against other writers until the running transaction ends (key
+    // allocation: max+1 must not be taken twice). Call it inside a transaction.
+    void LockTable(const QString &table);
     // Time-out of statements and queries in seconds (300; 0 = none).
     int CommandTimeout() const { return m_commandTimeout; }
     void SetCommandTimeout(int seconds);
@@ -108,7 +127,6 @@ public:
     QString Provider() const;
     QString DataSourceValue() const;
     bool IsSqlServer() const;
-    bool IsSqlite() const { return !IsSqlServer(); }
 
     // Dialect helpers of the connected engine (decided by the provider).
     const TSqlDialect &Dialect() const;
@@ -185,4 +203,28 @@ template <typename Fn>
 auto InTransaction(Fn &&fn) -> decltype(fn())
 {
     return InTransactionOn(Session, std::forward<Fn>(fn));
+}
+
+// Session.ExecuteOneRow: e.g.
+//   ExecuteOneRow("update contract set ... where Id=:Id", params, "合同已被其他用户删除,没有保存.");
+inline void ExecuteOneRow(const QString &sql, const TDBParameters &params, const QString &failMessage,
+                          const TxDBParameters &blobs = {})
+{
+    Session.ExecuteOneRow(sql, params, failMessage, blobs);
+}
+
+// For saves that report failure by their result: runs fn in one transaction and returns
+// false when one of its ExecuteOneRow statements missed its row (everything is rolled back).
+// Inside a caller's transaction the ENotOneRow goes on, so that the caller's save fails whole.
+template <typename Fn>
+bool OneRowWrites(Fn &&fn)
+{
+    try {
+        InTransaction(std::forward<Fn>(fn));
+        return true;
+    } catch (const ENotOneRow &) {
+        if (Session.InTransaction())
+            throw;
+        return false;
+    }
 }

@@ -59,9 +59,7 @@ int TQuerySet::InsertWithNewKey(const QString &table, const QString &keyColumn, 
     for (int attempt = 0;; ++attempt) {
         try {
             return InTransaction([&]() -> int {
-                const QString lock = Session.Dialect().LockTableSql(table);
-                if (!lock.isEmpty())
-                    Session.Execute(lock);
+                Session.LockTable(table);
                 const int key = NewKey(table, keyColumn);
                 return insert(key) == 1 ? key : 0;
             });
@@ -105,7 +103,7 @@ bool TQuerySet::StoreRow(const TTableDef &table, const TDBParameters &extra)
     const int key = keyFld->AsInteger();
     if (key != 0) {
         const TRowParams p = RowParams(table.UpdateSql, extra);
-        return Session.Execute(table.UpdateSql, p.params, p.blobs) == 1;
+        return OneRowWrites([&] { ExecuteOneRow(table.UpdateSql, p.params, QString(), p.blobs); });
     }
     const int newKey = InsertWithNewKey(table.Table, table.KeyField, [&](int k) {
         TDBParameters withKey = extra;
@@ -131,7 +129,7 @@ bool TQuerySet::DeleteCurrentRow(const TTableDef &table)
         return false;
     CancelEdits();
     const TRowParams p = RowParams(table.DeleteSql);
-    if (Session.Execute(table.DeleteSql, p.params, p.blobs) != 1)
+    if (!OneRowWrites([&] { ExecuteOneRow(table.DeleteSql, p.params, QString(), p.blobs); }))
         return false;
     RemoveRow();
     return true;
