@@ -17,6 +17,9 @@ struct TCliCommand {
     bool needsConnection = true;
     bool needsGui = false;      // runs with a QApplication (offscreen when no display)
     std::function<int(TCliContext &)> run;
+    // Are the arguments usable? Checked before anything is connected or created, so that a
+    // usage error changes nothing; null = the command checks them itself.
+    std::function<bool(const QStringList &args)> argsOk;
 };
 
 std::map<QString, TCliCommand> &CliCommands();

@@ -3,9 +3,11 @@
 
 #include "data/engine/Database.h"
 #include "data/engine/Schema.h"
+#include "data/engine/SqliteFunctions.h"
 #include "data/hxLib.h"
 
-#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlRecord>
 
 namespace {
@@ -28,18 +30,6 @@ int runInit(TCliContext &ctx)
     return 0;
 }
 
-// Only a single select runs; the connection is also switched to read-only for it.
-bool isSingleSelect(const QString &sql)
-{
-    static const QRegularExpression head(QStringLiteral("^\\s*(select|with)\\b"), QRegularExpression::CaseInsensitiveOption);
-    if (!head.match(sql).hasMatch())
-        return false;
-    QString s = sql.trimmed();
-    while (s.endsWith(QLatin1Char(';')))
-        s.chop(1);
-    return TSchema::SplitStatements(s).size() == 1;
-}
-
 QString cell(const QVariant &v)
 {
     QString s = VarToStr(v);
@@ -47,48 +37,49 @@ QString cell(const QVariant &v)
     return s;
 }
 
+// The engine, not a scan of the text, decides what runs: the text must prepare as exactly one
+// statement that returns rows and only reads, and it runs on a connection switched to
+// read-only, bounded by the program's statement time-out.
 int runQuery(TCliContext &ctx)
 {
-    if (ctx.args.size() != 1) {
-        CliErr(QStringLiteral("用法: orgbook-cli query \"SELECT ...\"\n"));
-        return 2;
-    }
     const QString sql = ctx.args.first();
-    if (!isSingleSelect(sql)) {
-        CliErr(QStringLiteral("只允许一条 SELECT 查询语句.\n"));
+    const TSqlDialect &dialect = Session.Dialect();
+    const QString why = dialect.CheckReadOnlyQuery(Session.Connection(), Session.Translate(sql));
+    if (!why.isEmpty()) {
+        CliErr(QStringLiteral("只允许一条 SELECT 查询语句. (%1)\n").arg(why));
         return 2;
     }
-    Session.BeginTrans();
-    try {
-        Session.Execute(Session.IsSqlServer() ? QStringLiteral("set transaction read only")
-                                              : QStringLiteral("pragma query_only = 1"));
-        QSqlQuery q = Session.Select(sql);
-        const QSqlRecord rec = q.record();
-        QStringList header;
+    dialect.BeginReadOnly(Session.Connection());
+    auto end = qScopeGuard([&] {
+        if (Session.Connected())
+            dialect.EndReadOnly(Session.Connection());
+    });
+    // Rows of the embedded engine are computed while they are read.
+    TStatementDeadline deadline(Session.CommandTimeout());
+    QSqlQuery q = Session.Select(sql);
+    const QSqlRecord rec = q.record();
+    QStringList header;
+    for (int i = 0; i < rec.count(); ++i)
+        header << rec.fieldName(i);
+    CliOut(header.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+    while (q.next()) {
+        QStringList row;
         for (int i = 0; i < rec.count(); ++i)
-            header << rec.fieldName(i);
-        CliOut(header.join(QLatin1Char('\t')) + QLatin1Char('\n'));
-        while (q.next()) {
-            QStringList row;
-            for (int i = 0; i < rec.count(); ++i)
-                row << cell(q.value(i));
-            CliOut(row.join(QLatin1Char('\t')) + QLatin1Char('\n'));
-        }
-    } catch (...) {
-        if (!Session.IsSqlServer())
-            Session.Execute(QStringLiteral("pragma query_only = 0"));
-        Session.RollbackTrans();
-        throw;
+            row << cell(q.value(i));
+        CliOut(row.join(QLatin1Char('\t')) + QLatin1Char('\n'));
     }
-    if (!Session.IsSqlServer())
-        Session.Execute(QStringLiteral("pragma query_only = 0"));
-    Session.RollbackTrans();
+    if (q.lastError().isValid()) {
+        const QString msg = deadline.Expired() ? QStringLiteral("查询超过 %1 秒,已被中止.").arg(Session.CommandTimeout())
+                                               : DriverErrorText(q.lastError(), QStringLiteral("查询失败."));
+        CliErr(msg + QLatin1Char('\n'));
+        return 1;
+    }
     return 0;
 }
 
 TCliRegistrar regInit({QStringLiteral("init"), QStringLiteral("init                 create a database with the schema and shipped rows (never overwrites)"),
-                       false, false, runInit});
+                       false, false, runInit, [](const QStringList &args) { return args.isEmpty(); }});
 TCliRegistrar regQuery({QStringLiteral("query"), QStringLiteral("query \"SELECT ...\"   run one read-only query; prints a header and tab-separated rows"),
-                        true, false, runQuery});
+                        true, false, runQuery, [](const QStringList &args) { return args.size() == 1; }});
 
 } // namespace

@@ -21,6 +21,6 @@ int runDeskPictures(TCliContext &ctx)
 
 TCliRegistrar reg({QStringLiteral("desk-pictures"),
                    QStringLiteral("desk-pictures DIR    draw the navigation desk's pictures into DIR"),
-                   false, true, runDeskPictures});
+                   false, true, runDeskPictures, [](const QStringList &args) { return args.size() == 1; }});
 
 } // namespace

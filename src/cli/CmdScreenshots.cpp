@@ -110,6 +110,6 @@ int runScreenshots(TCliContext &ctx)
 
 TCliRegistrar reg({QStringLiteral("screenshots"),
                    QStringLiteral("screenshots DIR [NAME...]  render every window offscreen to DIR/<name>.png over a sample database"),
-                   false, true, runScreenshots});
+                   false, true, runScreenshots, [](const QStringList &args) { return !args.isEmpty(); }});
 
 } // namespace

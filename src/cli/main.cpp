@@ -95,12 +95,21 @@ int main(int argc, char **argv)
         CliErr(QStringLiteral("未知命令 %1 (orgbook-cli --help)\n").arg(name));
         return 2;
     }
+    // Help and usage errors come before anything is connected (or created).
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        CliOut(QStringLiteral("用法: orgbook-cli [--db FILE | --conn \"CONNECTION STRING\"] %1\n").arg(it->second.usage));
+        return 0;
+    }
+    if (it->second.argsOk && !it->second.argsOk(args)) {
+        CliErr(QStringLiteral("用法: orgbook-cli %1\n").arg(it->second.usage));
+        return 2;
+    }
     ctx.args = args;
     if (!conn.isEmpty()) {
         ctx.connectionString = conn;
         TDatabase probe;
         probe.SetConnectionString(conn);
-        if (!probe.IsSqlServer())
+        if (probe.Dialect().FileDatabase())
             ctx.dbFile = QFileInfo(probe.DataSourceValue().trimmed()).absoluteFilePath();
     } else {
         // The program's own default database, which lies next to "orgbook" (this tool's sibling).

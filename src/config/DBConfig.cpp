@@ -201,20 +201,30 @@ bool TDBConfiger::SaveSettings()
     if (!m_error.isEmpty())
         return false;
     TIniFile &ini = *m_ini;
-    ini.WriteString(Db, QStringLiteral("mssqlServer"), MssqlServer);
-    ini.WriteInteger(Db, QStringLiteral("mssqlPort"), MssqlPort);
-    ini.WriteString(Db, QStringLiteral("mssqlDb"), MssqlDb);
-    ini.WriteString(Db, QStringLiteral("mssqlUser"), MssqlUser);
-    writeScrambled(ini, QStringLiteral("mssqlPw"), MssqlPw);
-    writeScrambled(ini, QStringLiteral("jetfile"), JetFile);
-    ini.WriteString(Db, QStringLiteral("jetUser"), JetUser);
-    writeScrambled(ini, QStringLiteral("jetPw"), JetPw);
-    ini.WriteString(Db, QStringLiteral("dipUrl"), DipUrl);
-    ini.WriteString(Db, QStringLiteral("dipUser"), DipUser);
-    ini.WriteInteger(Db, QStringLiteral("providerIdx"), ProviderIdx);
-    ini.WriteBool(Db, QStringLiteral("defaultCon"), DefaultCon);
-    writeScrambled(ini, QStringLiteral("ConnStr"), composed());
+    // Every value must be storable, or nothing is saved: a value the file cannot hold (a
+    // scrambled password byte that would end the line) must not leave the old one in place
+    // behind a report of success.
+    bool ok = true;
+    ok &= ini.WriteString(Db, QStringLiteral("mssqlServer"), MssqlServer);
+    ok &= ini.WriteInteger(Db, QStringLiteral("mssqlPort"), MssqlPort);
+    ok &= ini.WriteString(Db, QStringLiteral("mssqlDb"), MssqlDb);
+    ok &= ini.WriteString(Db, QStringLiteral("mssqlUser"), MssqlUser);
+    ok &= writeScrambled(ini, QStringLiteral("mssqlPw"), MssqlPw);
+    ok &= writeScrambled(ini, QStringLiteral("jetfile"), JetFile);
+    ok &= ini.WriteString(Db, QStringLiteral("jetUser"), JetUser);
+    ok &= writeScrambled(ini, QStringLiteral("jetPw"), JetPw);
+    ok &= ini.WriteString(Db, QStringLiteral("dipUrl"), DipUrl);
+    ok &= ini.WriteString(Db, QStringLiteral("dipUser"), DipUser);
+    ok &= ini.WriteInteger(Db, QStringLiteral("providerIdx"), ProviderIdx);
+    ok &= ini.WriteBool(Db, QStringLiteral("defaultCon"), DefaultCon);
+    ok &= writeScrambled(ini, QStringLiteral("ConnStr"), composed());
+    if (!ok) {
+        ini.DiscardChanges();
+        m_error = QStringLiteral("设置中含有不能保存的字符(如制表符),请修改后再保存.");
+        return false;
+    }
     if (!ini.UpdateFile()) {
+        ini.DiscardChanges();
         m_error = ini.ErrorString();
         return false;
     }

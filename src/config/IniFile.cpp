@@ -23,9 +23,10 @@ QByteArray trimmed(const QByteArray &b)
     return b.mid(s, e - s);
 }
 
+// Names are GBK bytes like values ("人事服务器" as an alias name).
 bool sameName(const QByteArray &a, const QString &b)
 {
-    return QString::fromLatin1(a).compare(b, Qt::CaseInsensitive) == 0;
+    return FromAnsi(a).compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // "[name]" -> name; empty when the line is no section header.
@@ -73,7 +74,11 @@ void TIniFile::load()
     QFile f(m_fileName);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    const QByteArray all = f.readAll();
+    QByteArray all = f.readAll();
+    // A file saved by an editor as UTF-8 may start with a byte-order mark, which would hide
+    // the first section header.
+    if (all.startsWith("\xEF\xBB\xBF"))
+        all.remove(0, 3);
     if (all.isEmpty())
         return;
     m_eol = all.contains("\r\n") || !all.contains('\n') ? QByteArray("\r\n") : QByteArray("\n");
@@ -136,7 +141,7 @@ QStringList TIniFile::ReadSection(const QString &section) const
     for (int i = header + 1; i < end; ++i) {
         const int eq = m_lines[i].indexOf('=');
         if (eq > 0 && !isComment(m_lines[i]))
-            keys << QString::fromLatin1(trimmed(m_lines[i].left(eq)));
+            keys << FromAnsi(trimmed(m_lines[i].left(eq)));
     }
     return keys;
 }
@@ -171,7 +176,8 @@ bool TIniFile::WriteBytes(const QString &section, const QString &key, const QByt
 {
     if (value.contains('\n') || value.contains('\r') || value.contains('\0'))
         return false;
-    if (key.isEmpty() || key.contains(QLatin1Char('=')) || key.contains(QLatin1Char('\n')))
+    if (key.isEmpty() || key.contains(QLatin1Char('=')) || key.contains(QLatin1Char('\n')) || key.contains(QLatin1Char('\r'))
+        || section.contains(QLatin1Char(']')) || section.contains(QLatin1Char('\n')) || section.contains(QLatin1Char('\r')))
         return false;
     Change c{section, key, value, false};
     apply(c);
@@ -194,6 +200,12 @@ bool TIniFile::WriteBool(const QString &section, const QString &key, bool value)
     return WriteBytes(section, key, value ? "1" : "0");
 }
 
+void TIniFile::DiscardChanges()
+{
+    m_pending.clear();
+    load();
+}
+
 void TIniFile::DeleteKey(const QString &section, const QString &key)
 {
     Change c{section, key, {}, true};
@@ -210,7 +222,7 @@ void TIniFile::apply(const Change &c)
             m_lines.removeAt(at);
         return;
     }
-    const QByteArray line = c.key.toLatin1() + '=' + c.value;
+    const QByteArray line = ToAnsi(c.key) + '=' + c.value;
     if (at >= 0) {
         m_lines[at] = line;
         return;
@@ -218,7 +230,7 @@ void TIniFile::apply(const Change &c)
     if (header < 0) {
         if (!m_lines.isEmpty() && !trimmed(m_lines.last()).isEmpty())
             m_lines << QByteArray();
-        m_lines << '[' + c.section.toLatin1() + ']';
+        m_lines << '[' + ToAnsi(c.section) + ']';
         header = m_lines.size() - 1;
     }
     // After the section's last value, before blank lines that separate it from the next one.

@@ -22,6 +22,7 @@ public:
     bool FileExisted() const { return m_existed; }
 
     // Section and key names are matched without regard to letter case; the first match wins.
+    // Like values, names are GBK bytes in the file.
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &key) const;
     QStringList ReadSection(const QString &section) const;   // the keys, in file order
@@ -41,6 +42,9 @@ public:
     bool WriteInteger(const QString &section, const QString &key, int value);
     bool WriteBool(const QString &section, const QString &key, bool value);   // "1" / "0"
     void DeleteKey(const QString &section, const QString &key);
+    // Forgets the changes not written yet (a save that failed half-way must not be written
+    // later by the destructor).
+    void DiscardChanges();
 
     // Writes the pending changes. The file is read again first and only this object's changes
     // are applied to it, so two objects on the same file (connection settings, login) do not

@@ -1,8 +1,12 @@
 #include "hxLib.h"
 
+#include "data/records/ConvertError.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QRegularExpression>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 const QString AppTitleText = QStringLiteral("澄岳人力资源管理系统");
@@ -125,7 +129,9 @@ QString DateText(const QDate &d) { return d.isValid() ? d.toString(QLatin1String
 
 QString DateTimeText(const QDateTime &dt)
 {
-    return dt.isValid() ? dt.toString(QLatin1String(LongDateFormat)) : QString();
+    // A local date-time in a daylight-saving gap is "invalid" but still knows its date and
+    // time; only the wall clock matters here.
+    return dt.date().isValid() ? WallClock(dt.date(), dt.time()).toString(QLatin1String(LongDateFormat)) : QString();
 }
 
 QDateTime ParseDateTime(const QString &text)
@@ -144,13 +150,63 @@ QDateTime ParseDateTime(const QString &text)
         if (!t.isValid())
             return {};
     }
-    return QDateTime(d, t);
+    return WallClock(d, t);
+}
+
+QDateTime WallClock(const QDate &d, const QTime &t)
+{
+    // Local time where the zone has that wall-clock time, so that it compares with the
+    // clock; otherwise (a gap) UTC, which holds the same date and time.
+    const QDateTime local(d, t);
+    if (local.isValid() && local.time() == t && local.date() == d)
+        return local;
+    return QDateTime(d, t, Qt::UTC);
 }
 
 QDate ParseDate(const QString &text) { return ParseDateTime(text).date(); }
 
-int VarToInt(const QVariant &v) { return v.isNull() ? 0 : v.toInt(); }
-qint64 VarToInt64(const QVariant &v) { return v.isNull() ? 0 : v.toLongLong(); }
+// Whole numbers are range-checked and fractions rounded: a value that does not fit is refused
+// with the conversion message instead of wrapping around (3000000000 never reads as a
+// negative number).
+qint64 VarToInt64(const QVariant &v)
+{
+    if (v.isNull())
+        return 0;
+    auto fromDouble = [&](double d) -> qint64 {
+        const double r = std::round(d);
+        if (!std::isfinite(r) || r < -9223372036854775808.0 || r >= 9223372036854775808.0)
+            throw EConvertError(QStringLiteral("'%1' 超出整数的范围.").arg(v.toString()));
+        return qint64(r);
+    };
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromDouble(v.toDouble());
+    case QMetaType::ULongLong:
+        if (v.toULongLong() > quint64(LLONG_MAX))
+            throw EConvertError(QStringLiteral("'%1' 超出整数的范围.").arg(v.toString()));
+        return qint64(v.toULongLong());
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed();
+        bool ok = false;
+        const qint64 i = s.toLongLong(&ok);
+        if (ok)
+            return i;
+        const double d = s.toDouble(&ok);
+        return ok ? fromDouble(d) : 0;
+    }
+    default:
+        return v.toLongLong();
+    }
+}
+
+int VarToInt(const QVariant &v)
+{
+    const qint64 i = VarToInt64(v);
+    if (i < INT_MIN || i > INT_MAX)
+        throw EConvertError(QStringLiteral("'%1' 超出整数的范围.").arg(v.toString()));
+    return int(i);
+}
 double VarToFloat(const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 QString VarToStr(const QVariant &v)
@@ -187,8 +243,13 @@ QDateTime VarToDateTime(const QVariant &v)
     if (v.isNull())
         return {};
     switch (v.typeId()) {
-    case QMetaType::QDateTime: return v.toDateTime();
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QDateTime: {
+        // The server driver reads a stored midnight that the local zone skips as an invalid
+        // local value that still holds the date and time.
+        const QDateTime dt = v.toDateTime();
+        return dt.date().isValid() ? WallClock(dt.date(), dt.time()) : QDateTime();
+    }
+    case QMetaType::QDate: return v.toDate().isValid() ? WallClock(v.toDate()) : QDateTime();
     default: return ParseDateTime(v.toString());
     }
 }

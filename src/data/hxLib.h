@@ -89,9 +89,15 @@ QString DateText(const QDate &d);                 // "" for an invalid date
 QString DateTimeText(const QDateTime &dt);        // "" for an invalid date-time
 // Parses "yyyy-mm-dd" (also "yyyy-m-d") and "yyyy-mm-dd hh:nn:ss"; invalid on anything else.
 QDateTime ParseDateTime(const QString &text);
+// A calendar date with a wall-clock time that is never lost to the time zone: a day whose
+// local midnight does not exist (a daylight-saving change at 00:00) is still that day. Such a
+// value is built as UTC (same date and time); every other one as local time. Compare them by
+// date() and time(), never as instants.
+QDateTime WallClock(const QDate &d, const QTime &t = QTime(0, 0));
 QDate ParseDate(const QString &text);
 
-// Null-tolerant conversions of database values: null -> 0 / "" / invalid date.
+// Null-tolerant conversions of database values: null -> 0 / "" / invalid date. Whole numbers
+// round fractions; a value outside the range raises EConvertError.
 int VarToInt(const QVariant &v);
 qint64 VarToInt64(const QVariant &v);
 double VarToFloat(const QVariant &v);

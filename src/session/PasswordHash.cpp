@@ -24,9 +24,19 @@ struct Parsed {
     bool ok = false;
 };
 
-Parsed parse(const QString &stored)
+// The stored text without the blanks a fixed-width column may have added.
+QString withoutTrailingBlanks(const QString &stored)
+{
+    qsizetype n = stored.size();
+    while (n > 0 && stored.at(n - 1).isSpace())
+        --n;
+    return stored.left(n);
+}
+
+Parsed parse(const QString &storedText)
 {
     Parsed p;
+    const QString stored = withoutTrailingBlanks(storedText);
     if (!stored.startsWith(Prefix))
         return p;
     const QStringList parts = stored.mid(Prefix.size()).split(QLatin1Char('$'));
@@ -77,7 +87,13 @@ bool TPasswordHash::IsHash(const QString &stored) { return parse(stored).ok; }
 bool TPasswordHash::Verify(const QString &password, const QString &stored)
 {
     const Parsed p = parse(stored);
-    if (!p.ok)   // a row from before hashing: the plain text itself, compared exactly
+    if (!p.ok) {
+        // Something that starts like a hash but does not parse (cut short, damaged) is a hash
+        // nobody can match: typing the stored text itself must not log in.
+        if (withoutTrailingBlanks(stored).startsWith(Prefix))
+            return false;
+        // A row from before hashing: the plain text itself, compared exactly.
         return ConstantTimeEquals(password.toUtf8(), stored.toUtf8());
+    }
     return ConstantTimeEquals(derive(password, p.salt, p.thousands), p.key);
 }

@@ -39,4 +39,28 @@ if err=$("$CLI" --db "$DIR/notes.mdb" query "select 1" 2>&1 >/dev/null); then fa
 # A missing file is not created by a query.
 if "$CLI" --db "$DIR/none.mdb" query "select 1" >/dev/null 2>&1; then fail "queried a missing file"; fi
 [ ! -e "$DIR/none.mdb" ] || fail "query created a file"
+# Help after a subcommand, and usage errors, change nothing: no default database appears
+# beside the program, no folder named "--help".
+mkdir "$DIR/prog"
+cp "$CLI" "$DIR/prog/orgbook-cli"
+for args in "init --help" "query --help" "screenshots --help" "demo -h" "query" "query a b" "init extra"; do
+  (cd "$DIR/prog" && ./orgbook-cli $args >/dev/null 2>&1) || true
+  [ ! -e "$DIR/prog/orgbook.mdb" ] || fail "'$args' created the default database"
+  [ ! -e "$DIR/prog/--help" ] && [ ! -e "$DIR/prog/-h" ] || fail "'$args' created a folder"
+done
+out=$("$DIR/prog/orgbook-cli" query --help)
+[[ "$out" == *"query \"SELECT ...\""* ]] || fail "query --help printed: $out"
+if "$DIR/prog/orgbook-cli" query >/dev/null 2>&1; then fail "query without its text succeeded"; fi
+
+# Several programs starting at once on a missing default database: every one of them works
+# on the one database that results.
+pids=()
+for i in 1 2 3 4 5 6; do
+  "$DIR/prog/orgbook-cli" query "select count(*) as n from operator" >"$DIR/out.$i" 2>&1 & pids+=($!)
+done
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || fail "start $((i + 1)) failed: $(cat "$DIR/out.$((i + 1))")"
+done
+for i in 1 2 3 4 5 6; do [ "$(cat "$DIR/out.$i")" = $'n\n1' ] || fail "start $i printed: $(cat "$DIR/out.$i")"; done
+[ "$(ls "$DIR/prog")" = $'orgbook-cli\norgbook.mdb' ] || fail "left behind: $(ls "$DIR/prog")"
 echo "cli ok"

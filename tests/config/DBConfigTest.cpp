@@ -238,6 +238,57 @@ TEST_F(ConfigFixture, IniKeepsBytesAndOtherWriters)
     EXPECT_EQ(fileMode(cfg), 0600);
 }
 
+TEST_F(ConfigFixture, SaveFailsWholeWhenAValueCannotBeStored)
+{
+    TDBConfiger c;
+    c.MssqlPw = QStringLiteral("old");
+    ASSERT_TRUE(c.SaveSettings());
+    const QByteArray before = fileBytes(cfg);
+    // Some characters scramble to a line end; the save says so and nothing changes, also not
+    // later when the settings object goes away.
+    QString unstorable;
+    for (char16_t ch = 1; ch < 128 && unstorable.isEmpty(); ++ch) {
+        const QByteArray b = Scramble(ToAnsi(QString(QChar(ch))));
+        if (b.contains('\n') || b.contains('\r') || b.contains('\0'))
+            unstorable = QString(QChar(ch));
+    }
+    ASSERT_FALSE(unstorable.isEmpty());
+    {
+        TDBConfiger d;
+        d.MssqlServer = QStringLiteral("new");
+        d.MssqlPw = QStringLiteral("a") + unstorable + QStringLiteral("b");
+        EXPECT_FALSE(d.SaveSettings());
+        EXPECT_FALSE(d.ErrorString().isEmpty());
+    }
+    EXPECT_EQ(fileBytes(cfg), before);
+    EXPECT_EQ(TDBConfiger().MssqlPw, QStringLiteral("old"));
+}
+
+TEST_F(ConfigFixture, IniNamesInGbkAndAByteOrderMark)
+{
+    // Chinese section and key names are GBK bytes like values, and two of them never collide.
+    {
+        TIniFile ini(cfg);
+        ASSERT_TRUE(ini.WriteString(QStringLiteral("alias"), QStringLiteral("人事服务器"), QStringLiteral("DBMSSOCN,a")));
+        ASSERT_TRUE(ini.WriteString(QStringLiteral("alias"), QStringLiteral("工资服务器"), QStringLiteral("DBMSSOCN,b")));
+        ASSERT_TRUE(ini.WriteString(QStringLiteral("设置"), QStringLiteral("键"), QStringLiteral("值")));
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    const QByteArray raw = fileBytes(cfg);
+    EXPECT_TRUE(raw.contains(ToAnsi(QStringLiteral("人事服务器=DBMSSOCN,a")))) << raw.constData();
+    EXPECT_TRUE(raw.contains(ToAnsi(QStringLiteral("[设置]"))));
+    TIniFile back(cfg);
+    EXPECT_EQ(back.ReadString(QStringLiteral("alias"), QStringLiteral("人事服务器")), QStringLiteral("DBMSSOCN,a"));
+    EXPECT_EQ(back.ReadString(QStringLiteral("alias"), QStringLiteral("工资服务器")), QStringLiteral("DBMSSOCN,b"));
+    EXPECT_EQ(back.ReadSection(QStringLiteral("alias")), (QStringList{"人事服务器", "工资服务器"}));
+    EXPECT_EQ(back.ReadString(QStringLiteral("设置"), QStringLiteral("键")), QStringLiteral("值"));
+
+    // A byte-order mark an editor put in front does not hide the first section.
+    writeFile(cfg, "\xEF\xBB\xBF[db]\r\nmssqlServer=srv\r\n");
+    EXPECT_EQ(TIniFile(cfg).ReadString(QStringLiteral("db"), QStringLiteral("mssqlServer")), QStringLiteral("srv"));
+    EXPECT_EQ(TDBConfiger().MssqlServer, QStringLiteral("srv"));
+}
+
 TEST_F(ConfigFixture, RemoteServiceReply)
 {
     struct Case { QByteArray body; bool composes; };

@@ -16,8 +16,8 @@ QByteArray readAll(const QString &file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A SQLite file of some other program.
-void writeForeignSqlite(const QString &file)
+// A SQLite file of some other program, made by the statement.
+void writeForeignSqlite(const QString &file, const QString &statement)
 {
     const QString name = QStringLiteral("foreign_side");
     {
@@ -25,8 +25,7 @@ void writeForeignSqlite(const QString &file)
         db.setDatabaseName(file);
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("create table ledger (Id integer primary key, Amount float)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("insert into ledger values (1, 2.5)")));
+        ASSERT_TRUE(q.exec(statement));
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -68,34 +67,43 @@ TEST_P(ConnectTest, FailureIsReportedOnceAndTheSessionStaysClosed)
 
 TEST_P(ConnectTest, ForeignDatabaseIsRefusedAndLeftAlone)
 {
-    QString connStr = Session.ConnectionString();
+    const QString ours = Session.ConnectionString();
     Session.SetConnected(false);
-    QString file;
-    QByteArray before;
-    if (isPg()) {
-        QString why;
-        ASSERT_TRUE(RunOnPostgresSide(connStr, {QStringLiteral("drop schema public cascade"), QStringLiteral("create schema public"),
-                                                QStringLiteral("create table ledger (Id integer primary key)")},
-                                      &why))
-            << why.toStdString();
-    } else {
-        file = tmp.filePath(QStringLiteral("ledger.db"));
-        writeForeignSqlite(file);
-        before = readAll(file);
-        connStr = DefaultConnectionString(file);
-    }
-    EXPECT_FALSE(Session.Connect(connStr));
-    ASSERT_EQ(msgs.entries.size(), 1);
-    EXPECT_TRUE(msgs.entries[0].text.contains(QStringLiteral("不是本系统的数据库"))) << msgs.entries[0].text.toStdString();
-    if (isPg()) {
-        QString why;
-        EXPECT_TRUE(RunOnPostgresSide(connStr, {QStringLiteral(
-                        "do $$ begin if (select count(*) from information_schema.tables where table_schema = 'public') <> 1 "
-                        "then raise exception 'tables were added'; end if; end $$")},
-                                      &why))
-            << why.toStdString();
-    } else {
-        EXPECT_EQ(readAll(file), before);
+    // Another program's table, or only a view (no table, yet not empty).
+    // (The server lists a view among its tables: one either way.)
+    const struct { const char *object, *file; } cases[] = {
+        {"create table ledger (Id integer primary key)", "ledger.db"}, {"create view totals as select 1 as n", "views.db"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.object);
+        msgs.clear();
+        QString connStr = ours;
+        QString file;
+        QByteArray before;
+        if (isPg()) {
+            QString why;
+            ASSERT_TRUE(RunOnPostgresSide(connStr, {QStringLiteral("drop schema public cascade"), QStringLiteral("create schema public"),
+                                                    QString::fromUtf8(c.object)},
+                                          &why))
+                << why.toStdString();
+        } else {
+            file = tmp.filePath(QString::fromUtf8(c.file));
+            writeForeignSqlite(file, QString::fromUtf8(c.object));
+            before = readAll(file);
+            connStr = DefaultConnectionString(file);
+        }
+        EXPECT_FALSE(Session.Connect(connStr));
+        ASSERT_EQ(msgs.entries.size(), 1);
+        EXPECT_TRUE(msgs.entries[0].text.contains(QStringLiteral("不是本系统的数据库"))) << msgs.entries[0].text.toStdString();
+        if (isPg()) {
+            QString why;
+            EXPECT_TRUE(RunOnPostgresSide(connStr, {QStringLiteral(
+                            "do $$ begin if (select count(*) from information_schema.tables where table_schema = 'public') <> 1 "
+                            "then raise exception 'tables were added'; end if; end $$")},
+                                          &why))
+                << why.toStdString();
+        } else {
+            EXPECT_EQ(readAll(file), before);
+        }
     }
 }
 
@@ -170,6 +178,37 @@ TEST(DatabaseFile, NonDatabaseFileIsNeverTouched)
     EXPECT_TRUE(EnsureDatabaseFile(file, &err));   // exists: left as it is
     EXPECT_EQ(readAll(file), junk);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("orgbook.mdb")});
+}
+
+TEST(DatabaseFile, LockedByAnotherProgramIsReportedAsInUse)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shared.mdb"));
+    QString err;
+    ASSERT_TRUE(CreateDatabaseFile(file, &err)) << err.toStdString();
+    const QString name = QStringLiteral("locking_side");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(file);
+        ASSERT_TRUE(other.open());
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("begin exclusive")));
+        // Held for longer than the busy time-out: refused as in use, not as a foreign file.
+        TRecordingMessages rec;
+        TMessageScope scope(&rec);
+        TDatabase db;
+        EXPECT_FALSE(db.Connect(DefaultConnectionString(file)));
+        ASSERT_EQ(rec.entries.size(), 1);
+        EXPECT_TRUE(rec.entries[0].text.contains(QStringLiteral("正被其他程序使用"))) << rec.entries[0].text.toStdString();
+        EXPECT_FALSE(rec.entries[0].text.contains(QStringLiteral("不是本系统的数据库")));
+        lock.exec(QStringLiteral("rollback"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    TRecordingMessages rec;
+    TMessageScope scope(&rec);
+    TDatabase db;
+    EXPECT_TRUE(db.Connect(DefaultConnectionString(file))) << rec.texts().join(u'|').toStdString();
 }
 
 TEST(DatabaseFile, CreatedReadyToUseAndNeverOverwritten)

@@ -1,7 +1,11 @@
 // Filter records and in-memory tables without a database.
 #include "RecordSetExample.h"
 
+#include "data/records/ConvertError.h"
+
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(CustomWhereTest, WideStringSizesFollowTheDeclarationRule)
 {
@@ -58,6 +62,65 @@ TEST(CustomWhereTest, FieldsRefuseValuesOutsideEditAndOfTheWrongType)
     EXPECT_EQ(d->AsDate(), QDate(2024, 2, 29));
     EXPECT_EQ(d->DisplayText(), QStringLiteral("2024-02-29"));
     EXPECT_THROW(n->SetValue(1), EDataSetError);   // browse state
+}
+
+TEST(CustomWhereTest, NumbersAreRoundedAndRangeChecked)
+{
+    THxClientDataSet t;
+    TField *n = t.AddFieldDef(ftInteger, QStringLiteral("N"), 0);
+    TField *f = t.AddFieldDef(ftFloat, QStringLiteral("F"), 0);
+    t.CreateDataSet();
+    t.Append();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const QVariant &bad : {QVariant(QStringLiteral("99999999999999999999")), QVariant(QStringLiteral("nan")),
+                                QVariant(QStringLiteral("inf")), QVariant(QStringLiteral("1e30")), QVariant(1e30),
+                                QVariant(std::nan("")), QVariant(inf), QVariant(quint64(18446744073709551615ULL))})
+        EXPECT_THROW(n->SetValue(bad), EConvertError) << bad.toString().toStdString();
+    for (const QVariant &bad : {QVariant(QStringLiteral("nan")), QVariant(QStringLiteral("-inf")), QVariant(inf)})
+        EXPECT_THROW(f->SetValue(bad), EConvertError) << bad.toString().toStdString();
+    n->SetValue(0.29 * 100);   // 28.999999999999996
+    EXPECT_EQ(n->AsInteger(), 29);
+    n->SetValue(QStringLiteral("2.5"));
+    EXPECT_EQ(n->AsInteger(), 3);
+    n->SetValue(QStringLiteral("-7"));
+    EXPECT_EQ(n->AsInteger(), -7);
+    // A whole number beyond 32 bits is kept, and never read back wrapped around.
+    n->SetValue(QStringLiteral("3000000000"));
+    EXPECT_EQ(n->AsLargeInt(), 3000000000LL);
+    EXPECT_THROW(n->AsInteger(), EConvertError);
+    EXPECT_EQ(VarToInt(QVariant(2.5)), 3);
+    EXPECT_EQ(VarToInt(QStringLiteral("12")), 12);
+    EXPECT_THROW(VarToInt(QVariant(qint64(3000000000LL))), EConvertError);
+    EXPECT_THROW(VarToInt64(QVariant(std::nan(""))), EConvertError);
+}
+
+TEST(CustomWhereTest, AmbiguousShownValueIsRefused)
+{
+    THxClientDataSet depts;
+    depts.AddFieldDef(ftWideString, QStringLiteral("Code"), 50);
+    depts.AddFieldDef(ftWideString, QStringLiteral("Name"), 50);
+    depts.CreateDataSet();
+    for (const auto &[code, name] : {std::pair{"01", "销售部"}, std::pair{"02", "销售部"}, std::pair{"03", "人事部"}}) {
+        depts.Append();
+        depts.FieldByName("Code")->SetValue(QString::fromUtf8(code));
+        depts.FieldByName("Name")->SetValue(QString::fromUtf8(name));
+        depts.Post();
+    }
+    THxClientDataSet emps;
+    emps.AddFieldDef(ftWideString, QStringLiteral("DeptId"), 50);
+    TField *deptName = emps.AddLookupField(ftWideString, QStringLiteral("DeptName"), QStringLiteral("DeptId"), &depts,
+                                           QStringLiteral("Code"), QStringLiteral("Name"));
+    emps.CreateDataSet();
+    emps.Append();
+    try {
+        deptName->SetValue(QStringLiteral("销售部"));
+        ADD_FAILURE() << "an ambiguous name was taken";
+    } catch (const EConvertError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("多个"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(emps.FieldByName("DeptId")->IsNull());
+    deptName->SetValue(QStringLiteral("人事部"));
+    EXPECT_EQ(emps.FieldByName("DeptId")->AsString(), QStringLiteral("03"));
 }
 
 TEST(CustomWhereTest, LocateSortAndLookups)

@@ -3,6 +3,7 @@
 #include "support/TestEngine.h"
 
 #include "data/engine/SqlDialect.h"
+#include "data/records/CustomWhere.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -280,6 +281,50 @@ TEST_P(SessionTest, OneRowStatementsRollBackOtherCounts)
     EXPECT_EQ(count(QStringLiteral("select count(*) from employee")), 2);
     EXPECT_TRUE(OneRowWrites([&] { ExecuteOneRow(QStringLiteral("delete from employee where Id=2"), {}, QString()); }));
     EXPECT_EQ(count(QStringLiteral("select count(*) from employee")), 1);
+}
+
+TEST_P(SessionTest, TypedQueriesAreJudgedByTheEngine)
+{
+    const TSqlDialect &d = Session.Dialect();
+    auto check = [&](const QString &sql) { return d.CheckReadOnlyQuery(Session.Connection(), Session.Translate(sql)); };
+    for (const char *ok : {"select LoginId from operator", "select top 1 [Label] from options order by [Key]",
+                           "with x as (select 1 as n) select n from x", "select 1 -- done;", "select 1;"})
+        EXPECT_EQ(check(QString::fromUtf8(ok)), QString()) << ok;
+    // Several statements hidden behind every quoting form, writes, and statements that return
+    // no rows are refused.
+    for (const char *bad : {"select 1; delete from operator", "select 1; commit; delete from operator; select 1",
+                            "select \"a;\" from (select 1 as \"a;\") t; delete from operator",
+                            "select 1 /* ' */; delete from operator", "select 'a\\'; delete from operator; --'",
+                            "select $x$;$x$; delete from operator", "delete from operator",
+                            "pragma query_only = 0",
+                            "set default_transaction_read_only = off", "begin", "commit"})
+        EXPECT_NE(check(QString::fromUtf8(bad)), QString()) << bad;
+    // A write that returns rows parses as one query on the server engine: the read-only
+    // connection refuses it when it runs.
+    d.BeginReadOnly(Session.Connection());
+    for (const char *write : {"with d as (delete from operator returning *) select * from d",
+                              "update operator set Name = 'x' returning Name"})
+        EXPECT_THROW(Session.Select(QString::fromUtf8(write)), EDatabaseError) << write;
+    EXPECT_THROW(Session.Select(QStringLiteral("select * from operator for update")), EDatabaseError);
+    d.EndReadOnly(Session.Connection());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from operator")), 1);
+    Session.Execute(QStringLiteral("update operator set Name = 'x'"));   // writable again
+}
+
+TEST_P(SessionTest, TypedTextIsMatchedLiterally)
+{
+    addEmployee(1, QStringLiteral("temp\\x"));
+    addEmployee(2, QStringLiteral("tempx"));
+    addEmployee(3, QStringLiteral("50%_off"));
+    const struct { const char *typed; int expected; } cases[] = {
+        {"temp\\x", 1}, {"TEMP\\", 1}, {"\\", 1}, {"tempx", 1}, {"50%", 1}, {"%", 3},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString sql = QStringLiteral("select count(*) from employee where Name %1 '%%2%'%3")
+                                .arg(Session.Dialect().LikeOperator(), QuotedSqlText(typed), Session.Dialect().LikeEscape());
+        EXPECT_EQ(count(sql), c.expected) << c.typed;
+    }
 }
 
 TEST_P(SessionTest, RepeatedStatementsStartClean)

@@ -5,6 +5,8 @@
 
 #include "data/ActionGuard.h"
 #include "data/records/RecordSet.h"
+#include "data/records/RecordSetModel.h"
+#include "data/records/SqlSet.h"
 
 namespace {
 
@@ -129,6 +131,51 @@ TEST_P(RecordSetTest, TypedQuotesAreSearchedForNotExecuted)
         EXPECT_EQ(set.RecordCount(), c.expected);
     }
     EXPECT_TRUE(msgs.entries.isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_P(RecordSetTest, CalculationFailureLeavesViewsCurrentAndTheSetClosed)
+{
+    addEmployee(1, QStringLiteral("张三"), QStringLiteral("A01"));
+    addEmployee(2, QStringLiteral("李四"), QStringLiteral("A02"));
+    addContract(1, 1, QStringLiteral("固定"));
+    addContract(2, 2, QStringLiteral("临时"));
+    TSqlSet set;
+    bool fail = false;
+    set.AddDataField(ftInteger, QStringLiteral("ContractId"), 0, true, QString());
+    TField *calc = set.AddCalcField(ftInteger, QStringLiteral("Calc"), -1, true, QString());
+    set.SetOnCalcFields([&](TDataSet &) {
+        if (fail)
+            throw std::runtime_error("calculation failed");
+        calc->SetValue(1);
+    });
+    TField *shown = set.AddLookupField(ftWideString, QStringLiteral("Shown"), QStringLiteral("ContractId"),
+                                       [&](const QVariant &v) -> QVariant {
+                                           if (fail)
+                                               throw std::runtime_error("lookup failed");
+                                           return v;
+                                       });
+    Q_UNUSED(shown);
+    TRecordSetModel model(&set);
+    const QString all = QStringLiteral("select ContractId from contracts");
+    set.Open(all);
+    EXPECT_EQ(model.rowCount(), 2);
+
+    fail = true;
+    EXPECT_THROW(set.Open(all), std::runtime_error);
+    EXPECT_FALSE(set.Active());   // no half-calculated rows
+    EXPECT_EQ(model.rowCount(), 0);
+    fail = false;
+    set.Open(all + QStringLiteral(" where ContractId=1"));
+    EXPECT_EQ(model.rowCount(), 1);   // views follow later opens
+
+    set.Open(all);
+    fail = true;
+    EXPECT_THROW(set.SetSort(QStringLiteral("Shown")), std::runtime_error);
+    fail = false;
+    set.SetSort(QString());
+    set.Open(all + QStringLiteral(" where ContractId=2"));
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("2"));
 }
 
 TEST_P(RecordSetTest, SaveInsertsUnderMaxPlusOneThenUpdates)

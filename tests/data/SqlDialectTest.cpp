@@ -1,7 +1,9 @@
 // The translation step and the per-engine texts, without a database.
 #include "data/engine/Database.h"
 #include "data/engine/SqlDialect.h"
+#include "data/engine/SqlTranslate.h"
 
+#include <QSqlError>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +44,47 @@ TEST(Translate, TopAndBrackets)
     };
     for (const auto &c : cases)
         EXPECT_EQ(TranslateTopAndBrackets(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
+}
+
+TEST(Translate, CommentsAndUnions)
+{
+    const TranslateCase cases[] = {
+        // the limit goes before a trailing comment, which would otherwise swallow it
+        {"select top 1 Name from employee -- newest first", "select Name from employee limit 1 -- newest first"},
+        {"select top 1 Name from employee /* x */;", "select Name from employee limit 1 /* x */"},
+        // an apostrophe inside a comment does not stop the translation of the rest
+        {"select top 2 a -- it's\nfrom [t]", "select a -- it's\nfrom t limit 2"},
+        {"select /* don't */ [Key] from t", "select /* don't */ Key from t"},
+        {"select top 1 a /* nested /* ' */ still */ from t", "select a /* nested /* ' */ still */ from t limit 1"},
+        // each branch of a union keeps its own limit
+        {"select top 1 a from x union select top 2 b from y",
+         "select * from (select a from x limit 1) as top_1 union select * from (select b from y limit 2) as top_2"},
+        {"select a from x union all select top 3 b from y order by b",
+         "select a from x union all select * from (select b from y order by b limit 3) as top_1"},
+        {"select a from x union select b from y", "select a from x union select b from y"},
+        // quoting forms of the server engine are opaque too
+        {"select top 1 E'it\\'s [x]' from t", "select E'it\\'s [x]' from t limit 1"},
+        {"select top 1 $q$ it's [x] $q$ from t", "select $q$ it's [x] $q$ from t limit 1"},
+        {"select \"a'b\", [c] from t", "select \"a'b\", c from t"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TranslateTopAndBrackets(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
+}
+
+TEST(Translate, ScriptsSplitOutsideQuotesAndComments)
+{
+    EXPECT_EQ(SplitSqlStatements(QStringLiteral("a 'x;y'; -- c;d\nb $$ p; q $$;/* e; */ c")),
+              (QStringList{QStringLiteral("a 'x;y'"), QStringLiteral("b $$ p; q $$"), QStringLiteral("c")}));
+}
+
+TEST(Dialect, ErrorTextNeverSaysNotAnError)
+{
+    EXPECT_EQ(DriverErrorText(QSqlError(QStringLiteral("Unable to fetch row"), QStringLiteral("not an error")), QStringLiteral("x")),
+              QStringLiteral("Unable to fetch row"));
+    EXPECT_EQ(DriverErrorText(QSqlError(QString(), QStringLiteral("Not an error ")), QStringLiteral("语句执行失败.")),
+              QStringLiteral("语句执行失败."));
+    EXPECT_EQ(DriverErrorText(QSqlError(QStringLiteral("d"), QStringLiteral("no such table: t")), QString()),
+              QStringLiteral("no such table: t"));
 }
 
 TEST(Translate, LeftCallsOnTheEmbeddedEngine)

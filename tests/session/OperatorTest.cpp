@@ -89,12 +89,25 @@ TEST_F(PasswordHashTest, PlainTextRowsStillVerifyExactly)
     struct Case { const char *stored, *typed; bool ok; };
     const Case cases[] = {
         {"", "", true}, {"abc", "abc", true}, {"abc", "ABC", false}, {"abc", "abcd", false},
-        {"abc", "", false}, {"$pb$1$xx$yy", "$pb$1$xx$yy", true},   // not a valid hash: plain text
+        {"abc", "", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TPasswordHash::Verify(QString::fromUtf8(c.typed), QString::fromUtf8(c.stored)), c.ok)
             << c.stored << " / " << c.typed;
     EXPECT_FALSE(TPasswordHash::IsHash(QStringLiteral("$pb$1$xx$yy")));
+
+    // What starts like a hash is checked only as a hash: damaged ones match nothing, not even
+    // their own text; blanks a fixed-width column added are ignored.
+    const QString good = TPasswordHash::Hash(QStringLiteral("secret"));
+    EXPECT_TRUE(TPasswordHash::Verify(QStringLiteral("secret"), good + QStringLiteral("   ")));
+    EXPECT_TRUE(TPasswordHash::IsHash(good + QStringLiteral(" ")));
+    const QStringList damaged{QStringLiteral("$pb$1$xx$yy"), good.left(good.size() - 3),
+                              QString(good).replace(QStringLiteral("$pb$1$"), QStringLiteral("$pb$0$")),
+                              QString(good + QStringLiteral("$extra"))};
+    for (const QString &bad : damaged) {
+        EXPECT_FALSE(TPasswordHash::Verify(bad, bad)) << bad.toStdString();
+        EXPECT_FALSE(TPasswordHash::Verify(QStringLiteral("secret"), bad)) << bad.toStdString();
+    }
     EXPECT_TRUE(TPasswordHash::ConstantTimeEquals("abc", "abc"));
     EXPECT_FALSE(TPasswordHash::ConstantTimeEquals("abc", "abd"));
     EXPECT_FALSE(TPasswordHash::ConstantTimeEquals("abc", "ab"));

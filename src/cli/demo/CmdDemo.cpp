@@ -65,6 +65,9 @@ int runDemo(TCliContext &ctx)
 
 TCliRegistrar reg({QStringLiteral("demo"),
                    QStringLiteral("demo [--employees N]   fills the database with the sample company"),
-                   true, false, runDemo});
+                   true, false, runDemo,
+                   [](const QStringList &args) {
+                       return args.isEmpty() || (args.size() == 2 && args.first() == QLatin1String("--employees"));
+                   }});
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/engine/ConnectFailure.h"
 #include "data/engine/Schema.h"
 #include "data/engine/SqlDialect.h"
+#include "data/engine/SqliteFunctions.h"
 #include "data/hxLib.h"
 
 #include <QAtomicInt>
@@ -21,8 +22,10 @@ QAtomicInt g_connCounter;
 const QString JetProvider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
 }
 
-EDatabaseError::EDatabaseError(const QString &message, const QString &dbMessage, const QString &sql, bool unique)
-    : std::runtime_error(message.toStdString()), m_message(message), m_dbMessage(dbMessage), m_sql(sql), m_unique(unique)
+EDatabaseError::EDatabaseError(const QString &message, const QString &dbMessage, const QString &sql, bool unique,
+                               bool busy)
+    : std::runtime_error(message.toStdString()), m_message(message), m_dbMessage(dbMessage), m_sql(sql),
+      m_unique(unique), m_busy(busy)
 {
 }
 
@@ -77,6 +80,11 @@ QString TDatabase::DaysBetweenExpr(const QString &later, const QString &earlier)
 }
 QString TDatabase::Translate(const QString &sql) const { return Dialect().Translate(sql); }
 
+QString TDatabase::DatabaseName() const
+{
+    return Dialect().FileDatabase() ? m_sqliteFile : ConnStrValue(m_connStr, QStringLiteral("Initial Catalog"));
+}
+
 bool TDatabase::Connect(const QString &connectionString)
 {
     close();
@@ -130,10 +138,7 @@ void TDatabase::close()
 
 void TDatabase::raiseConnectionError(const QString &fallback)
 {
-    const QSqlError err = m_db.lastError();
-    QString msg = (err.databaseText().isEmpty() ? err.text() : err.databaseText()).trimmed();
-    if (msg.isEmpty())
-        msg = fallback;
+    const QString msg = DriverErrorText(m_db.lastError(), fallback);
     throw EDatabaseError(msg, msg);
 }
 
@@ -152,7 +157,8 @@ void TDatabase::open()
     if (!m_db.isValid())
         throw EDatabaseError(QStringLiteral("数据库驱动 %1 不可用").arg(dialect.DriverName()));
     m_sqliteFile.clear();
-    if (!IsSqlServer()) {
+    m_db.setConnectOptions(dialect.ConnectOptions());
+    if (dialect.FileDatabase()) {
         const QString file = DataSourceValue().trimmed();
         if (file.isEmpty())
             throw EDatabaseError(QStringLiteral("连接字符串中没有指定数据库文件(Data Source)."));
@@ -162,7 +168,6 @@ void TDatabase::open()
             throw EDatabaseError(QStringLiteral("找不到文件 '%1'.").arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
         m_sqliteFile = fi.absoluteFilePath();
         m_db.setDatabaseName(m_sqliteFile);
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     } else {
         const QString ds = DataSourceValue().trimmed();
         TServerAddress addr;
@@ -183,8 +188,6 @@ void TDatabase::open()
         m_db.setDatabaseName(ConnStrValue(m_connStr, QStringLiteral("Initial Catalog")));
         m_db.setUserName(ConnStrValue(m_connStr, QStringLiteral("User ID")));
         m_db.setPassword(ConnStrValue(m_connStr, QStringLiteral("Password")));
-        // The session's connection time-out.
-        m_db.setConnectOptions(QStringLiteral("connect_timeout=120"));
     }
     if (!m_db.open()) {
         try {
@@ -208,21 +211,20 @@ void TDatabase::open()
 void TDatabase::raise(const QSqlQuery &q, const QString &sql, int timedOutAfter)
 {
     const QSqlError err = q.lastError();
-    QString msg = err.databaseText().trimmed();
-    if (msg.isEmpty())
-        msg = err.text().trimmed();
+    QString msg = DriverErrorText(err, QStringLiteral("语句执行失败."));
     const bool unique = Dialect().IsUniqueViolation(err.nativeErrorCode(), msg);
+    const bool busy = Dialect().IsBusy(err.nativeErrorCode(), msg);
     if (timedOutAfter > 0)
         msg = QStringLiteral("语句执行超过 %1 秒,已被中止. (%2)").arg(timedOutAfter).arg(msg);
     dropIfLost();
-    throw EDatabaseError(msg + QStringLiteral("\r\n") + sql, msg, sql, unique);
+    throw EDatabaseError(msg + QStringLiteral("\r\n") + sql, msg, sql, unique, busy);
 }
 
 void TDatabase::dropIfLost()
 {
     // Only the server connection can go away under us. Inside a transaction the failed
     // statement has aborted the transaction anyway, and the caller's rollback comes first.
-    if (!IsSqlServer() || m_transLevel > 0 || !Connected())
+    if (!Dialect().ConnectionCanBeLost() || m_transLevel > 0 || !Connected())
         return;
     QSqlQuery probe(m_db);
     if (!probe.exec(QStringLiteral("select 1")))
@@ -244,7 +246,7 @@ static bool hasPlaceholder(const QString &text, const QString &name)
     return false;
 }
 
-static QVariant bindable(const QVariant &v, bool sqlite)
+static QVariant bindable(const QVariant &v, const TSqlDialect &dialect)
 {
     if (v.isNull())
         return v;
@@ -252,11 +254,11 @@ static QVariant bindable(const QVariant &v, bool sqlite)
     // NULL, never an empty text.
     switch (v.typeId()) {
     case QMetaType::QDateTime:
-        return v.toDateTime().isValid() ? QVariant(DateTimeText(v.toDateTime())) : QVariant();
+        return v.toDateTime().date().isValid() ? QVariant(DateTimeText(v.toDateTime())) : QVariant();
     case QMetaType::QDate:
-        return v.toDate().isValid() ? QVariant(DateTimeText(QDateTime(v.toDate(), QTime(0, 0)))) : QVariant();
+        return v.toDate().isValid() ? QVariant(DateTimeText(WallClock(v.toDate()))) : QVariant();
     case QMetaType::Bool:
-        return sqlite ? QVariant(v.toBool() ? 1 : 0) : v;
+        return dialect.BoolValue(v.toBool());
     default:
         return v;
     }
@@ -329,15 +331,15 @@ std::shared_ptr<QSqlQuery> TDatabase::prepare(const QString &sql, const TDBParam
     if (q.lastQuery().isEmpty()) {
         // The server driver streams a forward-only result row by row, and the next statement
         // on the connection silently drops the rows not read yet: there it is fetched whole.
-        q.setForwardOnly(!IsSqlServer());
+        q.setForwardOnly(Dialect().ForwardOnlyReads());
         if (hasParams && !q.prepare(text))
             raise(q, sql, 0);
         if (!key.isEmpty())
             keepPrepared(key, query);
     }
-    const bool sqlite = !IsSqlServer();
+    const TSqlDialect &dialect = Dialect();
     for (const auto &p : params)
-        q.bindValue(QLatin1Char(':') + p.Name, bindable(p.Value, sqlite));
+        q.bindValue(QLatin1Char(':') + p.Name, bindable(p.Value, dialect));
     for (const auto &b : blobs) {
         QByteArray bytes = b.Bytes;
         if (b.Stream) {
@@ -358,13 +360,14 @@ std::shared_ptr<QSqlQuery> TDatabase::prepare(const QString &sql, const TDBParam
 
 void TDatabase::run(QSqlQuery &q, const QString &text, const QString &sql, int timeout)
 {
-    const bool ownTimeout = timeout != m_commandTimeout && IsSqlServer();
+    const bool bySession = Dialect().TimeoutBySession();
+    const bool ownTimeout = timeout != m_commandTimeout && bySession;
     if (ownTimeout)
         Dialect().ApplyTimeout(m_db, timeout);
     bool ok;
     bool timedOut;
     {
-        TStatementDeadline deadline(IsSqlServer() ? 0 : timeout);
+        TStatementDeadline deadline(bySession ? 0 : timeout);
         // Statements with parameters were prepared; the others run directly.
         ok = q.lastQuery().isEmpty() ? q.exec(text) : q.exec();
         timedOut = !ok && deadline.Expired();
@@ -448,9 +451,12 @@ int TDatabase::BeginTrans()
     if (!Connected())
         open();
     if (m_transLevel == 0) {
-        if (!m_db.transaction()) {
+        QString error;
+        if (!Dialect().BeginTransaction(m_db, &error)) {
             dropIfLost();
-            raiseConnectionError(QStringLiteral("不能开始事务."));
+            if (error.isEmpty())
+                error = QStringLiteral("不能开始事务.");
+            throw EDatabaseError(error, error);
         }
         m_rollbackOnly = false;
     }
@@ -469,10 +475,9 @@ void TDatabase::CommitTrans()
         throw EDatabaseError(QStringLiteral("事务中的操作已失败,全部更改已撤销."));
     }
     if (!m_db.commit()) {
-        const QSqlError err = m_db.lastError();
+        const QString msg = DriverErrorText(m_db.lastError(), QStringLiteral("不能提交事务."));
         m_db.rollback();
         dropIfLost();
-        const QString msg = (err.databaseText().isEmpty() ? err.text() : err.databaseText()).trimmed();
         throw EDatabaseError(msg, msg);
     }
 }

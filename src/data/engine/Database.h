@@ -19,14 +19,17 @@
 class EDatabaseError : public std::runtime_error {
 public:
     explicit EDatabaseError(const QString &message, const QString &dbMessage = QString(),
-                            const QString &sql = QString(), bool uniqueViolation = false);
+                            const QString &sql = QString(), bool uniqueViolation = false, bool busy = false);
     QString message() const { return m_message; }
     QString dbMessage() const { return m_dbMessage; }
     QString sql() const { return m_sql; }
     bool isUniqueViolation() const { return m_unique; }
+    // The database was locked by another connection for longer than the busy time-out.
+    bool isBusy() const { return m_busy; }
 private:
     QString m_message, m_dbMessage, m_sql;
     bool m_unique;
+    bool m_busy;
 };
 
 // Raised by ExecuteOneRow: the statement touched another number of rows than one (the row was
@@ -140,6 +143,8 @@ public:
 
     QSqlDatabase &Connection() { return m_db; }
     QString SqliteFile() const { return m_sqliteFile; }
+    // The database as a person names it: the file, or the server's database name.
+    QString DatabaseName() const;
 
     static void SetAliasResolver(TAliasResolver resolver);
     // Value of a key in a connection string: first case-sensitive occurrence, to ";" or the end.

@@ -2,6 +2,7 @@
 
 #include "data/engine/Database.h"
 #include "data/engine/SqlDialect.h"
+#include "data/engine/SqlTranslate.h"
 #include "data/hxLib.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,9 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <unistd.h>
 
 static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
@@ -33,18 +37,24 @@ void runScript(TDatabase &db, const QString &script)
     for (const QString &stmt : TSchema::SplitStatements(script)) {
         QSqlQuery q(db.Connection());
         if (!q.exec(stmt)) {
-            const QString msg = q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                                        : q.lastError().databaseText();
+            const QString msg = DriverErrorText(q.lastError(), QStringLiteral("语句执行失败."));
             throw EDatabaseError(msg + QStringLiteral("\r\n") + stmt, msg, stmt);
         }
     }
 }
 
+[[noreturn]] void raiseFor(TDatabase &db, const QSqlQuery &q, const QString &sql)
+{
+    const QSqlError err = q.lastError();
+    const QString msg = DriverErrorText(err, QStringLiteral("读取数据库结构失败."));
+    throw EDatabaseError(msg, msg, sql, false, db.Dialect().IsBusy(err.nativeErrorCode(), msg));
+}
+
 void createObjects(TDatabase &db)
 {
     const TSqlDialect &d = db.Dialect();
-    if (db.IsSqlServer())
-        runScript(db, readResource(QStringLiteral("functions_pg.sql")));
+    if (!d.PreludeScript().isEmpty())
+        runScript(db, readResource(d.PreludeScript()));
     runScript(db, d.MapDdlTypes(readResource(QStringLiteral("tables.sql"))));
     runScript(db, readResource(QStringLiteral("seed.sql")));
     runScript(db, QStringLiteral("create table sysversion (Version integer primary key);"));
@@ -55,68 +65,14 @@ void createObjects(TDatabase &db)
 
 int TSchema::CurrentVersion() { return kCurrentVersion; }
 
-QStringList TSchema::SplitStatements(const QString &script)
-{
-    QStringList out;
-    QString cur;
-    const int n = script.size();
-    int i = 0;
-    auto flush = [&] {
-        const QString s = cur.trimmed();
-        if (!s.isEmpty())
-            out << s;
-        cur.clear();
-    };
-    while (i < n) {
-        const QChar c = script.at(i);
-        if (c == QLatin1Char('-') && i + 1 < n && script.at(i + 1) == QLatin1Char('-')) {
-            const int nl = script.indexOf(QLatin1Char('\n'), i);
-            i = nl < 0 ? n : nl + 1;
-            cur += QLatin1Char('\n');
-            continue;
-        }
-        if (c == QLatin1Char('\'')) {
-            int j = i + 1;
-            while (j < n) {
-                if (script.at(j) == QLatin1Char('\'')) {
-                    if (j + 1 < n && script.at(j + 1) == QLatin1Char('\'')) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            cur += script.mid(i, j - i + 1);
-            i = j + 1;
-            continue;
-        }
-        if (c == QLatin1Char('$') && i + 1 < n && script.at(i + 1) == QLatin1Char('$')) {
-            const int close = script.indexOf(QLatin1String("$$"), i + 2);
-            const int end = close < 0 ? n : close + 2;
-            cur += script.mid(i, end - i);
-            i = end;
-            continue;
-        }
-        if (c == QLatin1Char(';')) {
-            flush();
-            ++i;
-            continue;
-        }
-        cur += c;
-        ++i;
-    }
-    flush();
-    return out;
-}
+QStringList TSchema::SplitStatements(const QString &script) { return SplitSqlStatements(script); }
 
 QStringList TSchema::TableNames(TDatabase &db)
 {
-    const QString sql = db.IsSqlServer()
-        ? QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema()")
-        : QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite_%'");
+    const QString sql = db.Dialect().TableNamesSql();
     QSqlQuery q(db.Connection());
-    if (!q.exec(sql)) {
-        const QString msg = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
-        throw EDatabaseError(msg, msg, sql);
-    }
+    if (!q.exec(sql))
+        raiseFor(db, q, sql);
     QStringList names;
     while (q.next())
         names << q.value(0).toString().toLower();
@@ -141,7 +97,7 @@ void TSchema::Create(TDatabase &db)
 QString TSchema::ShippedUpgrade(TDatabase &db, int version)
 {
     initSchemaResources();
-    const QString own = QStringLiteral("upgrade_%1.%2.sql").arg(version).arg(db.IsSqlServer() ? u"pg" : u"sqlite");
+    const QString own = QStringLiteral("upgrade_%1.%2.sql").arg(version).arg(db.Dialect().ScriptSuffix());
     if (QFile::exists(QStringLiteral(":/schema/") + own))
         return readResource(own);
     return readResource(QStringLiteral("upgrade_%1.sql").arg(version));
@@ -178,16 +134,26 @@ void TSchema::Prepare(TDatabase &db, int currentVersion, const TUpgradeScript &s
 
 void TSchema::prepareUnlocked(TDatabase &db, int currentVersion, const TUpgradeScript &script)
 {
-    const QString where = db.IsSqlServer() ? TDatabase::ConnStrValue(db.ConnectionString(), QStringLiteral("Initial Catalog"))
-                                           : db.SqliteFile();
+    const QString where = db.DatabaseName();
     QStringList tables;
+    bool empty = false;
     try {
         tables = TableNames(db);
+        // Only a database without any object is new: views or indexes alone mean it belongs
+        // to something else.
+        const QString count = db.Dialect().ObjectCountSql();
+        QSqlQuery q(db.Connection());
+        if (!q.exec(count))
+            raiseFor(db, q, count);
+        empty = q.next() && q.value(0).toInt() == 0;
     } catch (const EDatabaseError &e) {
+        if (e.isBusy())
+            throw EDatabaseError(QStringLiteral("数据库 '%1' 正被其他程序使用,请稍后再试(未作任何改动).\r\n%2")
+                                     .arg(where, e.dbMessage()));
         // Typically "file is not a database".
         throw EDatabaseError(QStringLiteral("'%1' 不是本系统的数据库,未作任何改动.\r\n%2").arg(where, e.dbMessage()));
     }
-    if (tables.isEmpty()) {
+    if (empty) {
         Create(db);
         return;
     }
@@ -240,17 +206,19 @@ bool CreateDatabaseFile(const QString &file, QString *error)
             *error = QStringLiteral("不能创建文件夹 '%1'.").arg(fi.absolutePath());
         return false;
     }
-    // Build into a temporary file and move it into place, so a failure never leaves half a
-    // database under the real name.
-    const QString tmp = fi.absoluteFilePath() + QStringLiteral(".creating");
-    QFile::remove(tmp);
+    // Build under a name of this creator's own and move it into place, so a failure never
+    // leaves half a database under the real name, and two programs creating it at the same
+    // moment never touch each other's file.
+    QString tmp;
     {
-        QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly)) {
+        QTemporaryFile f(fi.absoluteFilePath() + QStringLiteral(".creating.XXXXXX"));
+        f.setAutoRemove(false);
+        if (!f.open()) {
             if (error)
-                *error = QStringLiteral("不能创建文件 '%1': %2").arg(tmp, f.errorString());
+                *error = QStringLiteral("不能创建文件 '%1': %2").arg(fi.absoluteFilePath(), f.errorString());
             return false;
         }
+        tmp = f.fileName();
     }
     bool ok = false;
     {
@@ -262,18 +230,30 @@ bool CreateDatabaseFile(const QString &file, QString *error)
             *error = quiet.entries.isEmpty() ? QStringLiteral("创建数据库失败.") : quiet.entries.first().text.trimmed();
         db.SetConnected(false);
     }
-    if (!ok || !QFile::rename(tmp, fi.absoluteFilePath())) {
-        if (ok && error)
-            *error = QStringLiteral("不能创建文件 '%1'.").arg(fi.absoluteFilePath());
+    if (!ok) {
         QFile::remove(tmp);
         return false;
     }
-    return true;
+    // Into place only when nothing is there yet: a hard link fails when the name exists (no
+    // window between a check and a rename). Where the file system has no hard links, a rename
+    // that refuses an existing name is the next best.
+    const QByteArray from = QFile::encodeName(tmp), to = QFile::encodeName(fi.absoluteFilePath());
+    bool placed = ::link(from.constData(), to.constData()) == 0;
+    const bool taken = !placed && errno == EEXIST;
+    if (!placed && !taken)
+        placed = QFile::rename(tmp, fi.absoluteFilePath());
+    QFile::remove(tmp);
+    if (!placed && error)
+        *error = taken || QFileInfo::exists(fi.absoluteFilePath())
+            ? QStringLiteral("文件 '%1' 已经存在,不能覆盖.").arg(fi.absoluteFilePath())
+            : QStringLiteral("不能创建文件 '%1'.").arg(fi.absoluteFilePath());
+    return placed;
 }
 
 bool EnsureDatabaseFile(const QString &file, QString *error)
 {
     if (QFileInfo::exists(file))
         return true;
-    return CreateDatabaseFile(file, error);
+    // Another program may have created it meanwhile: then its database is the one to open.
+    return CreateDatabaseFile(file, error) || QFileInfo::exists(file);
 }

@@ -39,8 +39,9 @@ TCriteria &TCriteria::KeyEquals(const QString &column, const TField *f)
 TCriteria &TCriteria::Contains(const QString &column, const TField *f)
 {
     if (f && !f->AsString().isEmpty())
-        m_text += QStringLiteral(" and %1 %2 '%%3%'")
-                      .arg(column, Session.Dialect().LikeOperator(), QuotedSqlText(f->AsString()));
+        m_text += QStringLiteral(" and %1 %2 '%%3%'%4")
+                      .arg(column, Session.Dialect().LikeOperator(), QuotedSqlText(f->AsString()),
+                           Session.Dialect().LikeEscape());
     return *this;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
+#include "data/records/ColumnStore.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -11,273 +12,6 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <numeric>
-
-// ---------------------------------------------------------------------------------------------
-// Column storage. Each field keeps its values in one typed array plus a null mask: integers,
-// booleans and dates as 64-bit numbers, floats as doubles, texts as QString (an empty text
-// costs no allocation). Dates are kept as local wall-clock time (julian day and milliseconds
-// of the day), which is what the database stores and what the program shows.
-
-namespace {
-constexpr qint64 MsPerDay = 86400000;
-
-qint64 encodeDate(const QDateTime &dt)
-{
-    return dt.date().toJulianDay() * MsPerDay + dt.time().msecsSinceStartOfDay();
-}
-
-QDateTime decodeDate(qint64 v)
-{
-    qint64 day = v / MsPerDay;
-    qint64 ms = v % MsPerDay;
-    if (ms < 0) { ms += MsPerDay; --day; }
-    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(ms)));
-}
-
-// "yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss" (also with 'T' and fractions), as SQLite stores dates.
-// Hand-written because this runs for every date cell of every row read.
-bool fastParseDate(const QString &s, qint64 *out)
-{
-    const int n = s.size();
-    if (n < 10)
-        return false;
-    const QChar *c = s.constData();
-    auto digits = [&](int at, int len, int *v) {
-        int r = 0;
-        for (int i = at; i < at + len; ++i) {
-            const ushort u = c[i].unicode();
-            if (u < '0' || u > '9')
-                return false;
-            r = r * 10 + (u - '0');
-        }
-        *v = r;
-        return true;
-    };
-    int y, mo, d, h = 0, mi = 0, se = 0, ms = 0;
-    if (!digits(0, 4, &y) || c[4] != u'-' || !digits(5, 2, &mo) || c[7] != u'-' || !digits(8, 2, &d))
-        return false;
-    if (n > 10) {
-        if ((c[10] != u' ' && c[10] != u'T') || n < 16 || !digits(11, 2, &h) || c[13] != u':' || !digits(14, 2, &mi))
-            return false;
-        if (n > 16) {
-            if (n < 19 || c[16] != u':' || !digits(17, 2, &se))
-                return false;
-            if (n > 19) {
-                if (c[19] != u'.')
-                    return false;
-                int frac = 0, len = 0;
-                for (int i = 20; i < n && len < 3; ++i, ++len) {
-                    const ushort u = c[i].unicode();
-                    if (u < '0' || u > '9')
-                        return false;
-                    frac = frac * 10 + (u - '0');
-                }
-                while (len++ < 3)
-                    frac *= 10;
-                ms = frac;
-            }
-        }
-    }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, se, ms);
-    if (!date.isValid() || !time.isValid())
-        return false;
-    *out = date.toJulianDay() * MsPerDay + time.msecsSinceStartOfDay();
-    return true;
-}
-} // namespace
-
-struct TColumnStore {
-    enum Kind { None, Int, Dbl, Str, Bytes, Var };
-    Kind kind = None;
-    TFieldType type = ftVariant;
-    std::vector<qint64> i;
-    std::vector<double> d;
-    std::vector<QString> s;
-    std::vector<QByteArray> b;
-    std::vector<QVariant> v;
-    std::vector<bool> null;
-
-    explicit TColumnStore(TFieldType t, bool stored) : type(t)
-    {
-        if (!stored) { kind = None; return; }
-        switch (t) {
-        case ftInteger: case ftBoolean: case ftDateTime: kind = Int; break;
-        case ftFloat: kind = Dbl; break;
-        case ftWideString: case ftString: case ftMemo: kind = Str; break;
-        case ftBlob: kind = Bytes; break;
-        case ftVariant: kind = Var; break;
-        }
-    }
-    void clear() { i.clear(); d.clear(); s.clear(); b.clear(); v.clear(); null.clear(); }
-    void reserve(size_t n)
-    {
-        null.reserve(n);
-        switch (kind) {
-        case Int: i.reserve(n); break;
-        case Dbl: d.reserve(n); break;
-        case Str: s.reserve(n); break;
-        case Bytes: b.reserve(n); break;
-        case Var: v.reserve(n); break;
-        case None: break;
-        }
-    }
-    void pushNull()
-    {
-        if (kind == None) return;
-        null.push_back(true);
-        switch (kind) {
-        case Int: i.push_back(0); break;
-        case Dbl: d.push_back(0); break;
-        case Str: s.emplace_back(); break;
-        case Bytes: b.emplace_back(); break;
-        case Var: v.emplace_back(); break;
-        case None: break;
-        }
-    }
-    // value is already coerced to the field's type (or null)
-    void set(size_t r, const QVariant &val)
-    {
-        if (kind == None) return;
-        const bool isNull = val.isNull();
-        null[r] = isNull;
-        switch (kind) {
-        case Int:
-            if (type == ftDateTime)
-                i[r] = isNull ? 0 : encodeDate(val.toDateTime());
-            else if (type == ftBoolean)
-                i[r] = isNull ? 0 : (val.toBool() ? 1 : 0);
-            else
-                i[r] = isNull ? 0 : val.toLongLong();
-            break;
-        case Dbl: d[r] = isNull ? 0 : val.toDouble(); break;
-        case Str: s[r] = isNull ? QString() : val.toString(); break;
-        case Bytes: b[r] = isNull ? QByteArray() : val.toByteArray(); break;
-        case Var: v[r] = val; break;
-        case None: break;
-        }
-    }
-    QVariant get(size_t r) const
-    {
-        if (kind == None || r >= null.size() || null[r])
-            return QVariant();
-        switch (kind) {
-        case Int:
-            if (type == ftDateTime)
-                return decodeDate(i[r]);
-            if (type == ftBoolean)
-                return bool(i[r]);
-            if (i[r] >= INT_MIN && i[r] <= INT_MAX)
-                return int(i[r]);
-            return i[r];
-        case Dbl: return d[r];
-        case Str: return s[r];
-        case Bytes: return b[r];
-        case Var: return v[r];
-        case None: break;
-        }
-        return QVariant();
-    }
-    void insertNullAt(size_t r)
-    {
-        if (kind == None) return;
-        null.insert(null.begin() + ptrdiff_t(r), true);
-        switch (kind) {
-        case Int: i.insert(i.begin() + ptrdiff_t(r), 0); break;
-        case Dbl: d.insert(d.begin() + ptrdiff_t(r), 0.0); break;
-        case Str: s.insert(s.begin() + ptrdiff_t(r), QString()); break;
-        case Bytes: b.insert(b.begin() + ptrdiff_t(r), QByteArray()); break;
-        case Var: v.insert(v.begin() + ptrdiff_t(r), QVariant()); break;
-        case None: break;
-        }
-    }
-    void erase(size_t r)
-    {
-        if (kind == None) return;
-        null.erase(null.begin() + ptrdiff_t(r));
-        switch (kind) {
-        case Int: i.erase(i.begin() + ptrdiff_t(r)); break;
-        case Dbl: d.erase(d.begin() + ptrdiff_t(r)); break;
-        case Str: s.erase(s.begin() + ptrdiff_t(r)); break;
-        case Bytes: b.erase(b.begin() + ptrdiff_t(r)); break;
-        case Var: v.erase(v.begin() + ptrdiff_t(r)); break;
-        case None: break;
-        }
-    }
-    template <typename T>
-    static void permuteVec(std::vector<T> &vec, const std::vector<int> &order)
-    {
-        std::vector<T> out;
-        out.reserve(vec.size());
-        for (int k : order)
-            out.push_back(std::move(vec[size_t(k)]));
-        vec.swap(out);
-    }
-    void permute(const std::vector<int> &order)
-    {
-        if (kind == None) return;
-        std::vector<bool> n2(order.size());
-        for (size_t k = 0; k < order.size(); ++k)
-            n2[k] = null[size_t(order[k])];
-        null.swap(n2);
-        switch (kind) {
-        case Int: permuteVec(i, order); break;
-        case Dbl: permuteVec(d, order); break;
-        case Str: permuteVec(s, order); break;
-        case Bytes: permuteVec(b, order); break;
-        case Var: permuteVec(v, order); break;
-        case None: break;
-        }
-    }
-    // Loads one database value (converted like TField::Coerce, but without the variant
-    // detours for the common cases).
-    void pushLoaded(const QVariant &val, const TField *f)
-    {
-        if (kind == None) return;
-        if (val.isNull()) { pushNull(); return; }
-        switch (kind) {
-        case Int:
-            if (type == ftDateTime) {
-                qint64 enc;
-                if (val.typeId() == QMetaType::QString) {
-                    if (fastParseDate(val.toString(), &enc)) {
-                        null.push_back(false);
-                        i.push_back(enc);
-                        return;
-                    }
-                }
-            } else if (type == ftInteger) {
-                bool ok = false;
-                const qint64 x = val.toLongLong(&ok);
-                if (ok) { null.push_back(false); i.push_back(x); return; }
-            }
-            break;
-        case Dbl: {
-            bool ok = false;
-            const double x = val.toDouble(&ok);
-            if (ok) { null.push_back(false); d.push_back(x); return; }
-            break;
-        }
-        case Str:
-            if (val.typeId() == QMetaType::QString) {
-                null.push_back(false);
-                s.push_back(val.toString());
-                return;
-            }
-            break;
-        case Bytes: null.push_back(false); b.push_back(val.toByteArray()); return;
-        case Var: null.push_back(false); v.push_back(val); return;
-        case None: return;
-        }
-        QVariant c;
-        if (!f->TryCoerce(val, &c)) {
-            pushNull();
-            return;
-        }
-        pushNull();
-        set(null.size() - 1, c);
-    }
-};
 
 struct TDataSet::LookupIndex {
     quint64 version = ~quint64(0);
@@ -509,7 +243,7 @@ void TDataSet::Close()
 
 void TDataSet::LoadRows(QSqlQuery &q, const std::vector<int> &columnOf)
 {
-    BeginReset();
+    TResetScope reset(*this);
     clearRows();
     const int nf = FieldCount();
     struct Slot { TColumnStore *store; const TField *field; int column; };
@@ -537,22 +271,27 @@ void TDataSet::LoadRows(QSqlQuery &q, const std::vector<int> &columnOf)
     } catch (...) {
         clearRows();
         m_state = TDataSetState::Inactive;
-        EndReset();
         throw;
     }
     m_count = n;
     m_buffer.assign(m_fields.size(), QVariant());
     m_state = TDataSetState::Browse;
     m_modified = false;
-    if (m_onCalc)
-        for (int r = 0; r < n; ++r)
-            calcFields(r, false);
-    if (!m_sort.isEmpty())
-        applySort();
+    try {
+        if (m_onCalc)
+            for (int r = 0; r < n; ++r)
+                calcFields(r, false);
+        if (!m_sort.isEmpty())
+            applySort();
+    } catch (...) {
+        // Half-calculated rows are no result: the set stays closed.
+        clearRows();
+        m_state = TDataSetState::Inactive;
+        throw;
+    }
     m_cur = n > 0 ? 0 : -1;
     m_bof = true;
     m_eof = n == 0;
-    EndReset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -692,6 +431,11 @@ void TDataSet::setFieldValue(TField *f, const QVariant &v)
         const int r = f->m_lookupSet->FindRow(f->m_lookupResultField, v);
         if (r < 0)
             throw EConvertError(QStringLiteral("'%1' 不在可选值中").arg(v.toString()));
+        // Two rows showing the same text (two departments named alike): which one is meant
+        // cannot be told from the text, and taking the first would store the wrong key.
+        if (f->m_lookupSet->FindRow(f->m_lookupResultField, v, 0, r + 1) >= 0)
+            throw EConvertError(QStringLiteral("'%1' 有多个相同的可选值,无法确定选的是哪一个,请从列表中选择或改用编号.")
+                                    .arg(v.toString()));
         for (int k = 0; k < keys.size() && k < lkeys.size(); ++k)
             FieldByName(keys[k].trimmed())->SetValue(
                 f->m_lookupSet->CellValue(r, f->m_lookupSet->FieldByName(lkeys[k].trimmed())));
@@ -940,7 +684,10 @@ static bool valuesEqual(const TField *f, const QVariant &cell, const QVariant &w
     case ftBoolean:
         return cell.toBool() == wanted.toBool();
     case ftDateTime:
-        return cell.toDateTime() == wanted.toDateTime();
+    {
+        const QDateTime a = VarToDateTime(cell), b = VarToDateTime(wanted);   // as wall-clock values
+        return a.date() == b.date() && a.time() == b.time();
+    }
     default: {
         const QString a = cell.toString();
         const QString b = wanted.toString();
@@ -952,7 +699,7 @@ static bool valuesEqual(const TField *f, const QVariant &cell, const QVariant &w
     }
 }
 
-int TDataSet::FindRow(const QString &fields, const QVariant &values, int options) const
+int TDataSet::FindRow(const QString &fields, const QVariant &values, int options, int fromRow) const
 {
     if (!Active())
         return -1;
@@ -974,7 +721,7 @@ int TDataSet::FindRow(const QString &fields, const QVariant &values, int options
         fs.push_back(f);
         wanted.append(c);
     }
-    for (int r = 0; r < m_count; ++r) {
+    for (int r = qMax(0, fromRow); r < m_count; ++r) {
         bool all = true;
         for (size_t k = 0; k < fs.size() && all; ++k)
             all = valuesEqual(fs[k], CellValue(r, fs[k]->Index()), wanted[int(k)], options);
@@ -1005,9 +752,8 @@ void TDataSet::SetSort(const QString &sortText)
     m_sort = sortText.trimmed();
     if (!Active() || m_count == 0)
         return;
-    BeginReset();
+    TResetScope reset(*this);
     applySort();
-    EndReset();
 }
 
 void TDataSet::applySort()
@@ -1062,7 +808,9 @@ void TDataSet::applySort()
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         case ftDateTime: {
-            const QDateTime x = va.toDateTime(), y = vb.toDateTime();
+            // As wall-clock values (a day without a local midnight is held as UTC).
+            const QDateTime dx = va.toDateTime(), dy = vb.toDateTime();
+            const auto x = std::pair(dx.date(), dx.time()), y = std::pair(dy.date(), dy.time());
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         default: {

@@ -114,7 +114,8 @@ public:
     // Moves to the first row whose fields (";"-separated) equal the values; false (cursor
     // unchanged) when none does. Several fields take a QVariantList of values.
     bool Locate(const QString &fields, const QVariant &values, int options = 0);
-    int FindRow(const QString &fields, const QVariant &values, int options = 0) const;
+    // The row found from fromRow on, or -1.
+    int FindRow(const QString &fields, const QVariant &values, int options = 0, int fromRow = 0) const;
 
     // ---- direct access without moving the cursor (grids, exports, sums) ----------------------
     QVariant CellValue(int row, int fieldIndex) const;
@@ -149,6 +150,18 @@ signals:
     void flushRequested();               // pending control values were moved into the row
 
 protected:
+    // Brackets a change of every row (BeginReset ... EndReset) and closes it on every path,
+    // also when a calculated field or a lookup throws half-way: attached grids would otherwise
+    // keep the old row count.
+    class TResetScope {
+    public:
+        explicit TResetScope(TDataSet &ds) : m_ds(ds) { ds.BeginReset(); }
+        ~TResetScope() { m_ds.EndReset(); }
+        TResetScope(const TResetScope &) = delete;
+        TResetScope &operator=(const TResetScope &) = delete;
+    private:
+        TDataSet &m_ds;
+    };
     // Rows from a query: field i reads result column columnOf[i] (-1: stays null).
     void LoadRows(QSqlQuery &q, const std::vector<int> &columnOf);
     void BeginReset();

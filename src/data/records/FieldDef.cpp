@@ -1,5 +1,8 @@
 #include "data/records/FieldDef.h"
 
+#include <climits>
+#include <cmath>
+
 #include "data/records/DataSet.h"
 #include "data/hxLib.h"
 
@@ -50,7 +53,7 @@ QString TField::TextOf(const QVariant &value) const
     switch (m_type) {
     case ftDateTime: {
         const QDateTime dt = value.toDateTime();
-        if (!dt.isValid())
+        if (!dt.date().isValid())
             return value.toString();
         // Whole days (nearly every date column) show as dates, the rest with their time.
         return dt.time() == QTime(0, 0) ? DateText(dt.date()) : DateTimeText(dt);
@@ -85,7 +88,7 @@ bool TField::TryCoerce(const QVariant &value, QVariant *out) const
     case ftInteger: {
         // 32-bit values travel as int (the engines' integer columns); larger ones stay 64-bit.
         auto num = [](qint64 i) { return i >= INT_MIN && i <= INT_MAX ? QVariant(int(i)) : QVariant(i); };
-        if (tid == QMetaType::Int || tid == QMetaType::LongLong || tid == QMetaType::UInt || tid == QMetaType::ULongLong) {
+        if (tid == QMetaType::Int || tid == QMetaType::LongLong || tid == QMetaType::UInt) {
             *out = num(value.toLongLong());
             return true;
         }
@@ -93,10 +96,23 @@ bool TField::TryCoerce(const QVariant &value, QVariant *out) const
             *out = num(value.toBool() ? 1 : 0);
             return true;
         }
-        if (tid == QMetaType::Double || tid == QMetaType::Float) {
-            *out = num(qint64(value.toDouble()));
+        // Fractions are rounded (0.29*100 is 28.999...: 29); what is not finite or does not fit
+        // 64 bits is refused, never wrapped around.
+        auto fromDouble = [&](double d) {
+            const double r = std::round(d);
+            if (!std::isfinite(r) || r < -9223372036854775808.0 || r >= 9223372036854775808.0)
+                return false;
+            *out = num(qint64(r));
+            return true;
+        };
+        if (tid == QMetaType::ULongLong) {
+            if (value.toULongLong() > quint64(LLONG_MAX))
+                return false;
+            *out = num(qint64(value.toULongLong()));
             return true;
         }
+        if (tid == QMetaType::Double || tid == QMetaType::Float)
+            return fromDouble(value.toDouble());
         const QString s = value.toString().trimmed();
         if (s.isEmpty()) {
             *out = QVariant();
@@ -106,8 +122,7 @@ bool TField::TryCoerce(const QVariant &value, QVariant *out) const
         const qint64 i = s.toLongLong(&ok);
         if (ok) { *out = num(i); return true; }
         const double d = s.toDouble(&ok);
-        if (ok) { *out = num(qint64(d)); return true; }
-        return false;
+        return ok && fromDouble(d);
     }
     case ftFloat: {
         if (tid == QMetaType::QString) {
@@ -115,13 +130,13 @@ bool TField::TryCoerce(const QVariant &value, QVariant *out) const
             if (s.isEmpty()) { *out = QVariant(); return true; }
             bool ok = false;
             const double d = s.toDouble(&ok);
-            if (!ok) return false;
+            if (!ok || !std::isfinite(d)) return false;
             *out = d;
             return true;
         }
         bool ok = false;
         const double d = value.toDouble(&ok);
-        if (!ok) return false;
+        if (!ok || !std::isfinite(d)) return false;
         *out = d;
         return true;
     }
@@ -139,14 +154,15 @@ bool TField::TryCoerce(const QVariant &value, QVariant *out) const
     case ftDateTime: {
         if (tid == QMetaType::QDateTime) {
             const QDateTime dt = value.toDateTime();
-            if (!dt.isValid()) { *out = QVariant(); return true; }
-            // Keep the wall-clock time whatever time-zone kind the driver handed over.
-            *out = QDateTime(dt.date(), dt.time());
+            if (!dt.date().isValid()) { *out = QVariant(); return true; }
+            // Keep the wall-clock time whatever time-zone kind the driver handed over (also a
+            // local midnight the zone skips, which reads as "invalid" but keeps its date).
+            *out = WallClock(dt.date(), dt.time());
             return true;
         }
         if (tid == QMetaType::QDate) {
             const QDate d = value.toDate();
-            *out = d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+            *out = d.isValid() ? QVariant(WallClock(d)) : QVariant();
             return true;
         }
         const QString s = value.toString().trimmed();

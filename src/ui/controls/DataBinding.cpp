@@ -226,7 +226,7 @@ void TDataBinding::Bind(QDateEdit *edit, TField *field)
     edit->setSpecialValueText(QStringLiteral(" "));
     edit->setDisplayFormat(QString::fromLatin1(ShortDateFormat));
     add(edit, field,
-        [edit] { return edit->date() == NoDate ? QVariant() : QVariant(QDateTime(edit->date(), QTime(0, 0))); },
+        [edit] { return edit->date() == NoDate ? QVariant() : QVariant(WallClock(edit->date())); },
         [edit](const QVariant &v) {
             const QDate d = VarToDate(v);
             edit->setDate(d.isValid() && d > NoDate ? d : NoDate);

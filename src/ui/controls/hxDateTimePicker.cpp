@@ -2,6 +2,8 @@
 
 #include "ui/controls/hxEdit.h"
 
+#include "data/hxLib.h"
+
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -58,7 +60,7 @@ QVariant ThxDateTimePicker::AsDateTime() const
 {
     if (!Checked())
         return QVariant();
-    return m_edit->dateTime();
+    return WallClock(m_edit->date(), m_edit->time());
 }
 
 QVariant ThxDateTimePicker::AsDate() const
@@ -84,12 +86,13 @@ void ThxDateTimePicker::SetAsDateTime(const QVariant &v)
     }
     QDateTime dt;
     switch (v.typeId()) {
-    case QMetaType::QDate: dt = QDateTime(v.toDate(), QTime(0, 0)); break;
+    case QMetaType::QDate: dt = WallClock(v.toDate()); break;
     case QMetaType::QDateTime: dt = v.toDateTime(); break;
-    default: dt = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-             if (!dt.isValid()) dt = QDateTime(QDate::fromString(v.toString(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    default: dt = ParseDateTime(v.toString());
     }
-    m_edit->setDateTime(dt);
+    // Date and time as shown on the wall, whatever zone the value carries.
+    m_edit->setDate(dt.date());
+    m_edit->setTime(dt.time());
     m_check->setChecked(true);
 }
 
