@@ -24,12 +24,7 @@ bool ExecuteOne(const QString &sql, const TDBParameters &params)
     return Session.Execute(sql, params) == 1;
 }
 
-void LockTable(const QString &table)
-{
-    const QString lock = Session.Dialect().LockTableSql(table);
-    if (!lock.isEmpty())
-        Session.Execute(lock);
-}
+void LockTable(const QString &table) { Session.LockTable(table); }
 
 bool MonthLockedNow(int year, int month)
 {
