@@ -1,0 +1,52 @@
+#pragma once
+// What each report group prints when no window hands over data: the command-line tool
+// (`orgbook-cli report --group N --title T --out FILE`) opens the group's default data sets
+// here. A module registers its groups in a file of its forms/ folder (linked into the program
+// and the tool, so the static registration is kept):
+//
+//   static TReportGroupRegistrar reg(20, QStringLiteral("合同清单"), [](int) {
+//       TReportSets sets;
+//       auto list = std::make_unique<TContractSet>();
+//       list->Search(TContractWhere());
+//       sets.push_back(std::move(list));
+//       return sets;                       // d0, d1 ... in this order
+//   });
+//
+// A family of groups (20000 + account set key) registers its base with span 10000; the
+// opener receives the group number asked for.
+#include "system/GridExport.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class TDataSet;
+
+using TReportSets = std::vector<std::unique_ptr<TDataSet>>;
+using TReportGroupOpener = std::function<TReportSets(int group)>;
+
+struct TReportGroup {
+    int group = 0;
+    int span = 1;                 // groups group .. group+span-1
+    QString caption;
+    TReportGroupOpener open;
+};
+
+std::map<int, TReportGroup> &ReportGroups();
+// The registration that covers a group number (nullptr when none).
+const TReportGroup *FindReportGroup(int group);
+
+struct TReportGroupRegistrar {
+    TReportGroupRegistrar(int group, const QString &caption, TReportGroupOpener open, int span = 1)
+    {
+        ReportGroups()[group] = {group, span, caption, std::move(open)};
+    }
+};
+
+// Renders the group's template of that title over the group's default data to a file whose
+// format follows its extension (pdf, png, jpg, html, xlsx, odt); a title that names no stored
+// template renders the automatic table report. Failures come back in the result (no file is
+// left behind); database errors propagate.
+TExportResult RenderReportGroup(int group, const QString &title, const QString &fileName);

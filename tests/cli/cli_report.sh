@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# orgbook-cli report: refusals leave no file and exit non-zero; a registered group renders.
+set -euo pipefail
+CLI=${1:?usage: cli_report.sh path/to/orgbook-cli}
+DIR=$(mktemp -d)
+trap 'rm -rf "$DIR"' EXIT
+DB="$DIR/x.mdb"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$CLI" --db "$DB" init >/dev/null || fail "init"
+for args in "--group 99999 --out $DIR/a.pdf" "--group 1 --out $DIR/a.doc" "--group x --out $DIR/a.pdf" "--out $DIR/a.pdf"; do
+  # shellcheck disable=SC2086
+  if "$CLI" --db "$DB" report $args >/dev/null 2>"$DIR/err"; then fail "accepted: $args"; fi
+  [ -s "$DIR/err" ] || fail "no message for: $args"
+done
+[ -z "$(ls -A "$DIR" | grep -v -e '^x.mdb$' -e '^err$')" ] || fail "a refused report left a file: $(ls -A "$DIR")"
+
+# Group 1 (the employees in service) once the employee list has registered it.
+if "$CLI" --db "$DB" demo >/dev/null 2>&1 && "$CLI" --db "$DB" report --group 1 --title 在职员工 --out "$DIR/g1.pdf" >/dev/null 2>"$DIR/err"; then
+  text=$(pdftotext -layout "$DIR/g1.pdf" -)
+  grep -q "在职员工" <<<"$text" || fail "group 1 lacks its title"
+  grep -q "第 1 页" <<<"$text" || fail "group 1 lacks page numbers"
+elif ! grep -q "没有登记" "$DIR/err"; then
+  fail "group 1: $(cat "$DIR/err")"
+fi
+echo ok
