@@ -13,6 +13,11 @@ namespace {
 
 int runReport(TCliContext &ctx)
 {
+    if (ctx.args == QStringList{QStringLiteral("--list")}) {
+        for (const auto &[group, reg] : ReportGroups())
+            CliOut(QStringLiteral("%1\t%2\n").arg(group).arg(reg.caption));
+        return 0;
+    }
     int group = -1;
     QString title, out;
     bool ok = true;
@@ -52,7 +57,7 @@ int runReport(TCliContext &ctx)
 }
 
 TCliRegistrar reg({QStringLiteral("report"),
-                   QStringLiteral("report --group N [--title T] --out FILE   报表组的模板(无此标题时为自动表格)输出到 PDF/PNG/JPG/HTML/XLSX/ODT 文件"),
+                   QStringLiteral("report --group N [--title T] --out FILE | --list   报表组的模板(无此标题时为自动表格)输出到 PDF/PNG/JPG/HTML/XLSX/ODT 文件; --list 列出已登记的报表组"),
                    true, true, runReport});
 
 } // namespace

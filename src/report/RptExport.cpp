@@ -293,11 +293,16 @@ TExportResult toOdt(TRptDocument &doc, const QString &fileName, const TExportPro
         if ((r + 1) % 256 == 0 && !progressed(progress, r + 1, table.RowCount()))
             return cancelled();
     }
+    // The writer closes its device, which a QSaveFile must not be: write to memory first.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&buffer, "odf");
+    if (!writer.write(&text))
+        return failed(QStringLiteral("无法生成文件 %1").arg(fileName));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return failed(QStringLiteral("无法创建文件 %1\r\n%2").arg(fileName, file.errorString()));
-    QTextDocumentWriter writer(&file, "odf");
-    if (!writer.write(&text) || !file.commit())
+    if (file.write(buffer.data()) != buffer.data().size() || !file.commit())
         return failed(QStringLiteral("无法写入文件 %1\r\n%2").arg(fileName, file.errorString()));
     TExportResult r;
     r.ok = true;

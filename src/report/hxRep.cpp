@@ -122,12 +122,20 @@ int TRep::FindTemplate(int group, const QString &title)
         {MakeParam(QStringLiteral("GroupId"), group), MakeParam(QStringLiteral("Title"), title)}));
 }
 
+namespace {
+// An empty title is stored as empty text, not NULL, so it sorts first on both engines.
+QString storedTitle(const QString &title)
+{
+    return title.isNull() ? QStringLiteral("") : title;
+}
+} // namespace
+
 int TRep::AddTemplate(const QString &title, int group)
 {
     return TQuerySet::InsertWithNewKey(QStringLiteral("report"), QStringLiteral("Id"), [&](int key) {
         return Session.Execute(QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GroupId,:Title)"),
                                {MakeParam(QStringLiteral("Id"), key), MakeParam(QStringLiteral("GroupId"), group),
-                                MakeParam(QStringLiteral("Title"), title)});
+                                MakeParam(QStringLiteral("Title"), storedTitle(title))});
     });
 }
 
@@ -139,7 +147,7 @@ void TRep::DeleteTemplate(int key)
 void TRep::RenameTemplate(int key, const QString &title)
 {
     Session.Execute(QStringLiteral("update report set Title=:Title where Id=:Id"),
-                    {MakeParam(QStringLiteral("Title"), title), MakeParam(QStringLiteral("Id"), key)});
+                    {MakeParam(QStringLiteral("Title"), storedTitle(title)), MakeParam(QStringLiteral("Id"), key)});
 }
 
 void TRep::Preview(int key)

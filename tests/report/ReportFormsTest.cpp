@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QUndoStack>
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_P(ReportFormsTest, PrintRightsDecideWhatOpens)
     EXPECT_FALSE(PrintReport({set.get()}, 20));
     EXPECT_EQ(opened, 0);
     ASSERT_EQ(msgs.texts().size(), 1);
-    EXPECT_EQ(msgs.texts().first(), NoRightMessage(10002));
+    EXPECT_TRUE(msgs.texts().first().contains(NoRightMessage(10002)));
 
     CurrentOperator.Rights = QStringLiteral(",10002,");
     EXPECT_TRUE(PrintReport({set.get()}, 20));

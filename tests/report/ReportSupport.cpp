@@ -40,7 +40,8 @@ QString PdfText(const QString &pdf)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    // pdftotext keeps the spaces between Chinese and digits only sometimes: compare without them.
+    return QString::fromUtf8(p.readAllStandardOutput()).remove(u' ');
 }
 
 int PdfPages(const QString &pdf)

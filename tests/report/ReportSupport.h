@@ -9,7 +9,7 @@
 // rows = -1 gives the seven rows of the fixture; more rows are numbered 员工1, 员工2 ...
 std::unique_ptr<THxClientDataSet> StaffSet(int rows = -1);
 
-// pdftotext of a file (layout kept); "" when the tool fails.
+// pdftotext of a file (layout kept) without spaces; "" when the tool fails.
 QString PdfText(const QString &pdf);
 // Number of pages pdfinfo reports (-1 on failure).
 int PdfPages(const QString &pdf);

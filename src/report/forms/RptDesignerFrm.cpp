@@ -247,9 +247,14 @@ protected:
     {
         const QString text = QString::fromUtf8(e->mimeData()->data(QLatin1String(kFieldMime)));
         const QPointF p = e->pos();
-        if (frm)
-            frm->AddObject(m_index, TRptObjectType::Text, qMax(0.0, p.x() / S), qMax(0.0, p.y() / S), text);
         e->acceptProposedAction();
+        // Adding rebuilds the scene (deleting this item): after the drop has finished.
+        if (TRptDesignerFrm *f = frm) {
+            const int band = m_index;
+            QMetaObject::invokeMethod(f, [f, band, p, text] {
+                f->AddObject(band, TRptObjectType::Text, qMax(0.0, p.x() / S), qMax(0.0, p.y() / S), text);
+            }, Qt::QueuedConnection);
+        }
     }
 
 private:
@@ -336,36 +341,39 @@ void TRptObjectItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *e)
         moves.append({obj->m_band, obj->m_index, m_frm.Snap(x), m_frm.Snap(y), m_frm.Snap(obj->rect().width() / S),
                       m_frm.Snap(obj->rect().height() / S), toBand});
     }
-    TRptDesignerFrm &frm = m_frm;
-    QList<TRptSelection> sel;
-    frm.Change(resized ? QStringLiteral("调整大小") : QStringLiteral("移动"), [&](TRptTemplate &t) {
-        // Objects leaving a band are collected first so the indexes of the others stay valid.
-        std::vector<std::pair<int, TRptObject>> transfers;
-        std::vector<std::pair<int, int>> removals;
-        for (const Move &m : moves) {
-            TRptObject &o = t.bands[size_t(m.band)].objects[size_t(m.index)];
-            o.x = m.x;
-            o.y = m.y;
-            if (resized) {
-                o.w = qMax(0.5, m.w);
-                o.h = o.type == TRptObjectType::Line ? m.h : qMax(0.5, m.h);
+    // The scene is rebuilt from the template, which deletes this item: change it afterwards.
+    TRptDesignerFrm *frm = &m_frm;
+    QMetaObject::invokeMethod(frm, [frm, moves, resized] {
+        QList<TRptSelection> sel;
+        frm->Change(resized ? QStringLiteral("调整大小") : QStringLiteral("移动"), [&](TRptTemplate &t) {
+            // Objects leaving a band are collected first so the indexes of the others stay valid.
+            std::vector<std::pair<int, TRptObject>> transfers;
+            std::vector<std::pair<int, int>> removals;
+            for (const Move &m : moves) {
+                TRptObject &o = t.bands[size_t(m.band)].objects[size_t(m.index)];
+                o.x = m.x;
+                o.y = m.y;
+                if (resized) {
+                    o.w = qMax(0.5, m.w);
+                    o.h = o.type == TRptObjectType::Line ? m.h : qMax(0.5, m.h);
+                }
+                if (m.toBand != m.band) {
+                    transfers.emplace_back(m.toBand, o);
+                    removals.emplace_back(m.band, m.index);
+                } else {
+                    sel.append({m.band, m.index});
+                }
             }
-            if (m.toBand != m.band) {
-                transfers.emplace_back(m.toBand, o);
-                removals.emplace_back(m.band, m.index);
-            } else {
-                sel.append({m.band, m.index});
+            std::sort(removals.begin(), removals.end(), [](auto a, auto b) { return a.second > b.second; });
+            for (auto [band, index] : removals)
+                t.bands[size_t(band)].objects.erase(t.bands[size_t(band)].objects.begin() + index);
+            for (auto &[band, o] : transfers) {
+                t.bands[size_t(band)].objects.push_back(o);
+                sel.append({band, int(t.bands[size_t(band)].objects.size()) - 1});
             }
-        }
-        std::sort(removals.begin(), removals.end(), [](auto a, auto b) { return a.second > b.second; });
-        for (auto [band, index] : removals)
-            t.bands[size_t(band)].objects.erase(t.bands[size_t(band)].objects.begin() + index);
-        for (auto &[band, o] : transfers) {
-            t.bands[size_t(band)].objects.push_back(o);
-            sel.append({band, int(t.bands[size_t(band)].objects.size()) - 1});
-        }
-    });
-    frm.Select(sel);
+        });
+        frm->Select(sel);
+    }, Qt::QueuedConnection);
 }
 
 // ---- the designer ---------------------------------------------------------------------------------
@@ -470,13 +478,11 @@ TRptDesignerFrm::TRptDesignerFrm(TRep &rep, QWidget *parent) : TaFrm(parent, Qt:
     m_tree->setDragEnabled(true);
     m_tree->setDragDropMode(QAbstractItemView::DragOnly);
     m_canvas = new TRptDesignCanvas(*this, split);
-    auto *propScroll = new QScrollArea(split);
-    propScroll->setWidgetResizable(true);
-    m_props = new QWidget;
-    propScroll->setWidget(m_props);
+    m_propScroll = new QScrollArea(split);
+    m_propScroll->setWidgetResizable(true);
     split->addWidget(m_tree);
     split->addWidget(m_canvas);
-    split->addWidget(propScroll);
+    split->addWidget(m_propScroll);
     split->setStretchFactor(1, 1);
     split->setSizes({190, 700, 250});
     lay->addWidget(split, 1);
@@ -529,7 +535,12 @@ TRptDesignerFrm::TRptDesignerFrm(TRep &rep, QWidget *parent) : TaFrm(parent, Qt:
     m_canvas->setFocus();
 }
 
-TRptDesignerFrm::~TRptDesignerFrm() = default;
+TRptDesignerFrm::~TRptDesignerFrm()
+{
+    // The scene dies with the canvas after this: its last selection changes must not reach
+    // the half-destroyed designer.
+    m_canvas->scene()->disconnect(this);
+}
 
 QGraphicsScene *TRptDesignerFrm::Scene() const
 {
@@ -857,8 +868,11 @@ QDoubleSpinBox *mmBox(QWidget *parent, double value, double lo = -500, double hi
 
 void TRptDesignerFrm::rebuildProperties()
 {
-    delete m_props->layout();
-    qDeleteAll(m_props->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    // A property change rebuilds the panel from inside the editor's own signal: the old
+    // editors go later, not under their feet.
+    if (QWidget *old = m_propScroll->takeWidget())
+        old->deleteLater();
+    m_props = new QWidget;
     auto *form = new QFormLayout(m_props);
     if (m_selection.size() == 1 && m_selection.first().object >= 0)
         buildObjectProperties(form, m_selection.first().band, m_selection.first().object);
@@ -868,6 +882,7 @@ void TRptDesignerFrm::rebuildProperties()
         buildPageProperties(form);
     else
         form->addRow(new QLabel(QStringLiteral("已选中 %1 个对象").arg(m_selection.size()), m_props));
+    m_propScroll->setWidget(m_props);
 }
 
 void TRptDesignerFrm::buildPageProperties(QFormLayout *form)

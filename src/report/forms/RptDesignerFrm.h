@@ -15,6 +15,7 @@ class QAction;
 class QFormLayout;
 class QGraphicsScene;
 class QGraphicsView;
+class QScrollArea;
 class QTreeWidget;
 class QUndoStack;
 class TRep;
@@ -95,7 +96,8 @@ private:
     TRptTemplate m_tpl;
     QUndoStack *m_undo;
     TRptDesignCanvas *m_canvas;
-    QWidget *m_props;
+    QScrollArea *m_propScroll;
+    QWidget *m_props = nullptr;
     QTreeWidget *m_tree;
     QList<TRptSelection> m_selection;
     bool m_snap = true;
