@@ -38,3 +38,17 @@ void PrepareBenchDatabase(Fill &&fill)
         benchmark::Shutdown();                                                                \
         return 0;                                                                             \
     }
+
+// main() of a benchmark program that paints (fonts, widgets): offscreen unless a platform is
+// given. The program includes <QApplication>.
+#define ORGBOOK_BENCH_GUI_MAIN()                                                              \
+    int main(int argc, char **argv)                                                           \
+    {                                                                                         \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                   \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                          \
+        QApplication app(argc, argv);                                                         \
+        benchmark::Initialize(&argc, argv);                                                   \
+        benchmark::RunSpecifiedBenchmarks();                                                  \
+        benchmark::Shutdown();                                                                \
+        return 0;                                                                             \
+    }

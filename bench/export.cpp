@@ -1,6 +1,7 @@
 // Grid export of 10,000 rows x 60 columns to .xlsx and to .html: the writers over a plain
 // table model, and the whole path from a grid over a record set (field texts of names, numbers
 // and dates). Also a grid over 100,000 rows: binding, and scrolling page by page to the end.
+#include "BenchDatabase.h"
 #include "data/records/ClientDataSet.h"
 #include "system/GridExport.h"
 #include "ui/grid/GridView.h"
@@ -134,12 +135,4 @@ BENCHMARK(BM_ExportHtml)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_GridExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Grid100kBindAndScroll)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+ORGBOOK_BENCH_GUI_MAIN()

@@ -1,6 +1,7 @@
 // Reports over a list of 8 columns: the preview of 1,000 rows (laid out, first page painted
 // in the window), PDF of 1,000 and 10,000 rows. peak_MB is the process's peak resident size
 // so far: run the 10,000-row case alone (--benchmark_filter=Pdf/10000) to read its peak.
+#include "BenchDatabase.h"
 #include "data/records/ClientDataSet.h"
 #include "report/RptAuto.h"
 #include "report/RptEngine.h"
@@ -95,12 +96,4 @@ void BM_ReportPdf(benchmark::State &state)
 BENCHMARK(BM_ReportPreviewFirstPage)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+ORGBOOK_BENCH_GUI_MAIN()

@@ -429,15 +429,8 @@ QString TRptDocument::ObjectText(const TRptObject &o, const TRptPlaced &at, int 
             break;
         }
         out += QStringView(t).mid(i, open - i);
-        bool quoted = false;
-        qsizetype j = open + 1;
-        for (; j < t.size(); ++j) {
-            if (t.at(j) == u'"')
-                quoted = !quoted;
-            else if (t.at(j) == u']' && !quoted)
-                break;
-        }
-        if (j >= t.size()) {
+        const qsizetype j = RptExpressionEnd(t, open);
+        if (j < 0) {
             out += QStringView(t).mid(open);
             break;
         }

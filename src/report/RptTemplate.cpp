@@ -309,24 +309,15 @@ TRptTemplate TRptTemplate::FromXml(const QByteArray &bytes)
     return t;
 }
 
-QStringList RptExpressions(const QString &text)
+qsizetype RptExpressionEnd(const QString &text, qsizetype open)
 {
-    QStringList out;
-    qsizetype i = 0;
-    while ((i = text.indexOf(u'[', i)) >= 0) {
-        // Brackets inside quoted field names do not end the expression.
-        bool quoted = false;
-        qsizetype j = i + 1;
-        for (; j < text.size(); ++j) {
-            if (text.at(j) == u'"')
-                quoted = !quoted;
-            else if (text.at(j) == u']' && !quoted)
-                break;
-        }
-        if (j >= text.size())
-            break;
-        out << text.mid(i + 1, j - i - 1);
-        i = j + 1;
+    // Brackets inside quoted field names do not end the expression.
+    bool quoted = false;
+    for (qsizetype j = open + 1; j < text.size(); ++j) {
+        if (text.at(j) == u'"')
+            quoted = !quoted;
+        else if (text.at(j) == u']' && !quoted)
+            return j;
     }
-    return out;
+    return -1;
 }

@@ -122,5 +122,6 @@ public:
     static constexpr int Version = 1;
 };
 
-// The named expressions in a text: "姓名 [d0."EmpName"]" gives {d0."EmpName"}.
-QStringList RptExpressions(const QString &text);
+// Where the expression opened by the "[" at open ends: the index of its "]" (brackets in
+// quoted names do not count), or -1 when it is not closed.
+qsizetype RptExpressionEnd(const QString &text, qsizetype open);
