@@ -7,6 +7,7 @@
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
 #include "ui/controls/hxImgBtn.h"
+#include "ui/windows/HintFra.h"
 #include "ui/windows/ModuleRegistry.h"
 
 #include <QDir>
@@ -124,7 +125,7 @@ TgzDeskFrm::TgzDeskFrm(QWidget *parent) : TBasicFrm(parent)
 
     m_personnel = new QWidget(m_canvas);
     m_payroll = new QWidget(m_canvas);
-    m_remind = new QWidget(this);
+    m_remind = new THintFra(this);
     m_remind->setFixedHeight(kRemindHeight);
     m_remind->hide();
 
@@ -372,9 +373,12 @@ void TgzDeskFrm::buildMenus()
 
 void TgzDeskFrm::RefreshReminders()
 {
-    // The reminders (birthdays, contracts and certificates due) fill the strip once they are
-    // computed; an empty strip stays hidden.
-    m_remind->hide();
+    // A database error ends the rebuild: the strip keeps the lines built so far and its
+    // previous visibility.
+    RunGuarded([this] {
+        m_remind->RefreshHints();
+        m_remind->setVisible(m_remind->HasHints());
+    });
     layoutDesk();
 }
 

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QScrollArea;
+class THintFra;
 class ThxImgBtn;
 
 class TgzDeskFrm : public TBasicFrm {
@@ -31,7 +32,7 @@ public:
     QLabel *Banner() const { return m_banner; }
     QLabel *PageTitle() const { return m_title; }
     QLabel *BottomPicture() const { return m_bottom; }
-    QWidget *ReminderStrip() const { return m_remind; }
+    THintFra *ReminderStrip() const { return m_remind; }
     QWidget *Page(int i) const { return i == 0 ? m_personnel : m_payroll; }
     QScrollArea *ScrollArea() const { return m_scroll; }
 
@@ -60,7 +61,8 @@ private:
     void buildMenus();
     QMap<QString, ThxImgBtn *> m_buttons;
     QLabel *m_banner, *m_title, *m_bottom, *m_hint;
-    QWidget *m_personnel, *m_payroll, *m_remind;
+    QWidget *m_personnel, *m_payroll;
+    THintFra *m_remind;
     QScrollArea *m_scroll;
     QWidget *m_canvas;
     int m_page = -1;

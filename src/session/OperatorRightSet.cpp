@@ -1,6 +1,7 @@
 #include "OperatorRightSet.h"
 
 #include "data/engine/Database.h"
+#include "data/records/CustomWhere.h"
 #include "data/hxLib.h"
 
 #include <QHash>
@@ -14,6 +15,16 @@ QStringList ROperatorRight::EmpViewCodes() const
     for (const RShortDept &d : EmpViewDepts)
         codes << d.Code;
     return codes;
+}
+
+QString ROperatorRight::EmpDeptCondition(const QString &deptColumn) const
+{
+    if (!RestrictsEmployees())
+        return QString();
+    QStringList parts;
+    for (const RShortDept &d : EmpViewDepts)
+        parts << QStringLiteral("%1 like '%2%'").arg(deptColumn, QuotedSqlText(d.Code));
+    return QStringLiteral(" and (%1)").arg(parts.join(QLatin1String(" or ")));
 }
 
 int ROperatorRight::RemoveEmpViewDept(const QString &code)

@@ -29,6 +29,10 @@ struct ROperatorRight {
     QStringList EmpViewCodes() const;
     // Removes every entry with that code; returns how many went.
     int RemoveEmpViewDept(const QString &code);
+    // The condition that limits a query to the granted sub-trees, on the column holding the
+    // employee's department code: " and (col like '01%' or col like '0302%')"; empty when the
+    // operator is not restricted.
+    QString EmpDeptCondition(const QString &deptColumn) const;
 };
 Q_DECLARE_METATYPE(ROperatorRight)
 using ROperatorRights = QVector<ROperatorRight>;

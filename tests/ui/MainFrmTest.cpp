@@ -9,6 +9,7 @@
 #include "support/TestEngine.h"
 #include "session/Operator.h"
 #include "ui/windows/MdiHost.h"
+#include "ui/windows/ModuleRegistry.h"
 #include "ui/controls/hxImgBtn.h"
 
 #include <QEnterEvent>
@@ -202,7 +203,12 @@ TEST_F(DeskTest, PagesHoverHintsAndCommands)
     EXPECT_EQ(desk.HintLabel()->text(), QStringLiteral("sa: 您好! 欢迎您使用本系统."));
 
     // A window that comes later says so; a missing right stops before it.
-    desk.RunButton(QStringLiteral("109"));
+    TModuleEntry planned;
+    planned.Key = QStringLiteral("test.planned");
+    planned.DeskCodes = {QStringLiteral("999")};
+    TModuleRegistry::Register(planned);
+    desk.RunButton(QStringLiteral("999"));
+    TModuleRegistry::Unregister(planned.Key);
     ASSERT_EQ(msgs.entries.size(), 1);
     EXPECT_EQ(msgs.entries.last().text, QStringLiteral("\r\n该功能尚未提供\t"));
     CurrentOperator.LoginId = QStringLiteral("nobody");

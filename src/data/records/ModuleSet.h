@@ -1,52 +1,83 @@
 #pragma once
-// TModuleSet<R>: the standard operations of a module table set for its record type R, written
-// once. A module set declares its fields, its SQL and the record copy; everything else is here.
+// TModuleSet<R>: the table set of a module for its record type R, written once. A module
+// declares its columns (RecordMap.h), its list SQL and its filter record (ModuleWhere.h);
+// the fields, the record copy both ways, the insert / update / delete statements, Search with
+// the operator's department limit, Save, Delete, Prior, Next and Fetch follow here.
 //
 //   struct RContract { int ContractId = 0; int EmpId = 0; QString EmpName, ContractType;
 //                      QVariant Invalidate; };
 //
 //   class TContractSet : public TModuleSet<RContract> {
-//       Q_OBJECT
 //   public:
-//       TContractSet() : TModuleSet(Table(), &RContract::ContractId) {
-//           ContractIdFld = AddField(ftInteger, "ContractId", -1, true, "ContractId");
-//           EmpIdFld = AddField(ftInteger, "EmpId", -1, false);
-//           EmpNameFld = AddField(ftWideString, "EmpName", 50, true, "姓名");
-//           ContractTypeFld = AddField(ftWideString, "ContractType", 50, true, "合同类型");
-//           InvalidateFld = AddField(ftDateTime, "Invalidate", -1, true, "失效日期");
-//           ValidaysFld = AddCalcField(ftInteger, "Validays", -1, true, "有效期");
-//           SetOnCalcFields([this](TDataSet &) { ... ValidaysFld->SetValue(...); });
+//       TContractSet() : TModuleSet(Def()) {}
+//       static TModuleDef<RContract> Def() {
+//           TModuleDef<RContract> d{"contracts", "ContractId", &RContract::ContractId, "c.ContractId"};
+//           d.Columns.Stored(ftInteger, "ContractId", 0, "ContractId", &RContract::ContractId)
+//                    .Stored(ftInteger, "EmpId", 0, "", &RContract::EmpId, false)
+//                    .Joined(ftWideString, "EmpName", 50, "姓名", &RContract::EmpName)
+//                    .Stored(ftWideString, "ContractType", 50, "合同类型", &RContract::ContractType)
+//                    .Stored(ftDateTime, "Invalidate", 0, "失效日期", &RContract::Invalidate);
+//           d.ListSql = "select e.Name as EmpName, c.* from employee e, empjoin ej, contracts c "
+//                       "where e.Id=ej.EmpId and e.Id=c.EmpId ";
+//           return d;
 //       }
-//       static TTableDef Table() {
-//           return {"contracts", "ContractId",
-//                   "insert into contracts(EmpId, ContractType, Invalidate, ContractId)"
-//                   "values(:EmpId,:ContractType,:Invalidate,:ContractId)",
-//                   "update contracts set EmpId=:EmpId, ContractType=:ContractType,"
-//                   " Invalidate=:Invalidate where ContractId=:ContractId",
-//                   "delete from contracts where ContractId=:ContractId"};
-//       }
-//       void Search(TContractWhere &w) {
-//           w.FlushEdits();
-//           TCriteria c;
-//           c.KeyEquals("c.ContractId", w.IdFld).Contains("e.Name", w.EmpNameFld);
-//           Open(TCriteria::AppendTo(ListSql, c.Text()));
-//       }
-//       void ReadRecord(RContract &r) const override { r.ContractId = ContractIdFld->AsInteger(); ... }
-//       void WriteRecord(const RContract &r) override { ContractIdFld->SetValue(r.ContractId); ... }
-//       static bool Fetch(int key, int direction, RContract &r) {
-//           return FetchRecord<TContractSet>("select top 1 v.*, ... where ... and %s",
-//                                            "v.ContractId", key, direction, r);
-//       }
-//       TField *ContractIdFld, *EmpIdFld, *EmpNameFld, *ContractTypeFld, *InvalidateFld, *ValidaysFld;
 //   };
 //
-// Statement parameters are filled from the row's fields by name (QuerySet.h, RowParams).
+// Sets written before the declarations (a TTableDef with hand-written statements and their own
+// ReadRecord / WriteRecord) keep working through the second constructor.
+#include "data/records/ModuleWhere.h"
 #include "data/records/QuerySet.h"
+#include "data/records/RecordMap.h"
 #include "data/hxLib.h"
+#include "session/OperatorRightSet.h"
+
+// What a module declares about its table set.
+template <class R>
+struct TModuleDef {
+    QString Table;                 // "contracts"
+    QString KeyField;              // "ContractId": integer key, max+1
+    int R::*Key = nullptr;
+    QString KeyColumn;             // the key as the list SQL names it: "c.ContractId"
+    TRecordMap<R> Columns;
+    QString ListSql;               // criteria are appended (" and ...")
+    QString DeptColumn = QStringLiteral("ej.DutyDeptId");   // empty: no department limit
+
+    // "insert into t(a, b, key)values(:a,:b,:key)": the stored columns, the key last.
+    QString InsertSql() const
+    {
+        QStringList cols;
+        for (const QString &c : Columns.StoredNames())
+            if (c.compare(KeyField, Qt::CaseInsensitive) != 0)
+                cols << c;
+        cols << KeyField;
+        return QStringLiteral("insert into %1(%2)values(:%3)")
+            .arg(Table, cols.join(QLatin1String(", ")), cols.join(QLatin1String(",:")));
+    }
+    QString UpdateSql() const
+    {
+        QStringList sets;
+        for (const QString &c : Columns.StoredNames())
+            if (c.compare(KeyField, Qt::CaseInsensitive) != 0)
+                sets << QStringLiteral("%1=:%1").arg(c);
+        return QStringLiteral("update %1 set %2 where %3=:%3").arg(Table, sets.join(QLatin1String(", ")), KeyField);
+    }
+    QString DeleteSql() const { return QStringLiteral("delete from %1 where %2=:%2").arg(Table, KeyField); }
+    TTableDef TableDef() const { return {Table, KeyField, InsertSql(), UpdateSql(), DeleteSql()}; }
+};
 
 template <class R>
 class TModuleSet : public TQuerySet {
 public:
+    using TRecord = R;
+    // A declared module: fields, statements and record copy from the declarations.
+    explicit TModuleSet(const TModuleDef<R> &def, QObject *parent = nullptr)
+        : TQuerySet(parent), m_table(def.TableDef()), m_key(def.Key), m_def(def), m_declared(true)
+    {
+        def.Columns.DeclareFields(*this, [this](const TColumnDecl &c) {
+            return AddField(c.Type, c.Name, c.Size, c.Visible, c.Label);
+        });
+    }
+    // A set with hand-written statements and record copy.
     TModuleSet(const TTableDef &table, int R::*key, QObject *parent = nullptr)
         : TQuerySet(parent), m_table(table), m_key(key) {}
 
@@ -55,13 +86,39 @@ public:
     using TSqlSet::Refresh;
 
     const TTableDef &Table() const { return m_table; }
+    const TModuleDef<R> &Def() const { return m_def; }
 
     // Current row -> record / record -> current row buffer (the row is being edited).
-    virtual void ReadRecord(R &r) const = 0;
-    virtual void WriteRecord(const R &r) = 0;
+    virtual void ReadRecord(R &r) const { m_def.Columns.ReadRow(*this, r); }
+    virtual void WriteRecord(const R &r) { m_def.Columns.WriteRow(*this, r); }
+
+    // The list: the filter record's criteria, then the operator's department limit.
+    void Search(TModuleWhere &where) { Open(TCriteria::AppendTo(m_def.ListSql, where.Criteria() + DeptLimit())); }
+    // The list's statement for one key: a complete row, employee columns included.
+    bool SearchKey(int key)
+    {
+        Open(TCriteria::AppendTo(m_def.ListSql, QStringLiteral(" and %1=:Id").arg(m_def.KeyColumn) + DeptLimit()),
+             {MakeParam(QStringLiteral("Id"), key)});
+        return !IsEmpty();
+    }
+    QString DeptLimit() const
+    {
+        return m_def.DeptColumn.isEmpty() ? QString() : CurrentOperatorRight.EmpDeptCondition(m_def.DeptColumn);
+    }
 
     // Writes the current row: update by key, or insert under max+1 (the key goes into the row).
-    virtual bool Store() { return StoreRow(m_table); }
+    // Declared text columns longer than their width are refused before anything is written,
+    // the same on both engines (the server would refuse them, the file engine keep them whole).
+    virtual bool Store()
+    {
+        if (m_declared) {
+            FlushEdits();
+            for (const auto &c : m_def.Columns.Columns())
+                if (c.Use == TColumnUse::Stored)
+                    CheckTextWidth(FieldByName(c.Name));
+        }
+        return StoreRow(m_table);
+    }
 
     // Key > 0: edits the row with that key ("没有定位到%d" when the rows lack it); otherwise a
     // new row. On success the row is posted and read back into r (the caller sees the new
@@ -125,6 +182,18 @@ public:
 
     void Refresh() { TSqlSet::Refresh(m_table.KeyField); }
 
+    // A complete record by key through the list statement in a private TSet (the edit
+    // window's "刷新"); false when the row is gone or outside the operator's departments.
+    template <class TSet>
+    static bool ReadComplete(int key, R &r)
+    {
+        TSet s;
+        if (!s.SearchKey(key))
+            return false;
+        s.ReadRecord(r);
+        return true;
+    }
+
 protected:
     // One record by key: direction 0 this key, 1 the next key, anything else the previous
     // key. oneSql contains "%s" where the key condition goes and reads parameter :Id. Runs in a
@@ -158,4 +227,6 @@ protected:
 private:
     TTableDef m_table;
     int R::*m_key;
+    TModuleDef<R> m_def;
+    bool m_declared = false;
 };

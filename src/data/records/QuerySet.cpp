@@ -89,7 +89,7 @@ TRowParams TQuerySet::RowParams(const QString &sql, const TDBParameters &extra) 
         const TField *f = FindField(name);
         if (!f)
             throw EDataSetError(QStringLiteral("%1: 参数 %2 没有对应的字段").arg(Name(), name));
-        if (f->DataType() == ftBlob)
+        if (f->DataType() == ftBlob && !f->IsNull())
             out.blobs.append(MakeBlobParam(name, f->AsBytes()));
         else
             out.params.append(MakeParam(name, f->Value()));
@@ -135,6 +135,18 @@ bool TQuerySet::DeleteCurrentRow(const TTableDef &table)
         return false;
     RemoveRow();
     return true;
+}
+
+void TQuerySet::CheckTextWidth(const TField *f)
+{
+    if (!f || !f->IsText() || f->DataType() == ftMemo || f->Size() <= 0)
+        return;
+    const int n = f->AsString().size();
+    if (n > f->Size())
+        throw EConvertError(QStringLiteral("\"%1\"最多 %2 个字符, 现在有 %3 个, 请缩短后再保存.")
+                                .arg(f->DisplayName())
+                                .arg(f->Size())
+                                .arg(n));
 }
 
 bool TQuerySet::LocateKey(const QString &keyField, int key) { return Locate(keyField, key); }

@@ -54,6 +54,8 @@ public:
     bool StoreRow(const TTableDef &table, const TDBParameters &extra = {});
     // DeleteSql for the current row's key; on exactly one row affected the in-memory row goes.
     bool DeleteCurrentRow(const TTableDef &table);
+    // Raises EConvertError when a text field (not a memo) holds more characters than its size.
+    static void CheckTextWidth(const TField *f);
     // Moves to the row whose key field has this value.
     bool LocateKey(const QString &keyField, int key);
 

@@ -46,3 +46,23 @@ void ClearItems(QMenu *menu)
             delete a;
     }
 }
+
+void AddRecordItems(QMenu *popup, QObject *owner, std::function<void()> add, std::function<void()> edit,
+                    std::function<void()> del, bool deleteLast)
+{
+    auto item = [owner](const QString &text, std::function<void()> fn) {
+        auto *a = new QAction(text, owner);
+        QObject::connect(a, &QAction::triggered, owner, std::move(fn));
+        return a;
+    };
+    AddActionItem(popup, item(QStringLiteral("添加"), std::move(add)), 0);
+    AddActionItem(popup, item(QStringLiteral("修改"), std::move(edit)), 1);
+    if (deleteLast) {
+        AddSeparator(popup, 2);
+        AddSeparator(popup);
+        AddActionItem(popup, item(QStringLiteral("删除..."), std::move(del)));
+    } else {
+        AddActionItem(popup, item(QStringLiteral("删除..."), std::move(del)), 2);
+        AddSeparator(popup, 3);
+    }
+}

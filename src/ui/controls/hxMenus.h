@@ -16,6 +16,12 @@ QAction *AddSeparator(QMenu *menu, int pos = -1);
 // Deletes all entries, last first (entries owned by the menu are freed).
 void ClearItems(QMenu *menu);
 
+// Puts the record entries at the top of a grid's menu: "添加", "修改" and "删除..." then a
+// separator, or (deleteLast) "添加", "修改", a separator, the grid's entries, a separator and
+// "删除..." at the end.
+void AddRecordItems(QMenu *popup, QObject *owner, std::function<void()> add, std::function<void()> edit,
+                    std::function<void()> del, bool deleteLast);
+
 class ThxPopupMenu : public QMenu {
     Q_OBJECT
 public:

@@ -36,6 +36,7 @@ void TModuleRegistry::Register(const TModuleEntry &e)
             if (merged.MenuItems.isEmpty()) merged.MenuItems = old.MenuItems;
             if (merged.EmpListActions.isEmpty()) merged.EmpListActions = old.EmpListActions;
             if (merged.ProfileSections.isEmpty()) merged.ProfileSections = old.ProfileSections;
+            if (!merged.ProfileFrame) merged.ProfileFrame = old.ProfileFrame;
             old = merged;
             return;
         }

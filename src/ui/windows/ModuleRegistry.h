@@ -23,6 +23,7 @@
 #include <functional>
 
 class QWidget;
+class TEmpRecordFra;
 
 // What the opener knows: the employee of the list row or profile (0 when none) and the window
 // that asked. A profile section's opener gets the section's page as Parent (see
@@ -44,8 +45,10 @@ struct TModuleEntry {
     QStringList DeskCodes;       // desk buttons ("109") or drop-down items ("101/招聘项目")
     QStringList MenuItems;       // main-menu items as "menu/item" ("人事/合同记录", "工资/工资表")
     QStringList EmpListActions;  // actions of the employee list ("离职", "调职记录")
-    QStringList ProfileSections; // sections of the employee profile ("合同信息")
+    QStringList ProfileSections; // sections of the employee profile ("合同管理")
     std::function<void(const TOpenArgs &)> Open;
+    // The frame a profile section shows (the employee's records of the module); null: none.
+    std::function<TEmpRecordFra *(QWidget *parent)> ProfileFrame;
 };
 
 class TModuleRegistry {

@@ -1,0 +1,9 @@
+#include "ui/windows/EmpPicker.h"
+
+#include "data/hxLib.h"
+
+TEmpPicker &EmployeePicker()
+{
+    static TEmpPicker picker = [](QWidget *, int, const TEmpPicked &) { InfoMessage(QStringLiteral("该功能尚未提供")); };
+    return picker;
+}

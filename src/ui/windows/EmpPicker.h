@@ -1,0 +1,21 @@
+#pragma once
+// How a module window asks for an employee: the employee pick dialog, behind a replaceable
+// function so that module windows do not depend on the dialog's unit and tests can answer.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+struct TPickedEmployee {
+    int Id = 0;
+    QString Code;   // empjoin.Code
+    QString Name;
+};
+
+// Called with the employee confirmed in the dialog; true closes the dialog.
+using TEmpPicked = std::function<bool(const TPickedEmployee &)>;
+// Opens the pick dialog, preselecting the employee empId (-1: none).
+using TEmpPicker = std::function<void(QWidget *parent, int empId, const TEmpPicked &picked)>;
+
+// The process-wide picker (until the dialog registers: "该功能尚未提供").
+TEmpPicker &EmployeePicker();

@@ -1,0 +1,110 @@
+#pragma once
+// The frame the employee profile shows for one module: the employee's records in a grid on
+// the left, "添加", "修改", "删除", "查询" on the right. The module registers a factory of its
+// frame (TModuleEntry::ProfileFrame); the profile calls ShowEmployee whenever it shows another
+// employee and knows no module.
+#include "data/records/ModuleSet.h"
+#include "ui/windows/EmpPicker.h"
+#include "ui/windows/MdiHost.h"
+#include "ui/windows/ModuleRegistry.h"
+#include "data/hxLib.h"
+#include "session/Operator.h"
+
+#include <QWidget>
+
+class QPushButton;
+class ThxGridcx;
+
+class TEmpRecordFra : public QWidget {
+    Q_OBJECT
+public:
+    explicit TEmpRecordFra(QWidget *parent = nullptr);
+
+    // Shows the employee's records (the search runs only when the employee changed).
+    virtual void ShowEmployee(const TPickedEmployee &e) = 0;
+    const TPickedEmployee &Employee() const { return m_emp; }
+
+    ThxGridcx *Grid() const { return m_grid; }
+    QPushButton *AddButton, *EditButton, *DeleteButton, *QueryButton;
+
+    void AddClick();
+    void EditClick();
+    void DeleteClick();
+    void QueryClick();
+
+protected:
+    // listKey: the registry entry "查询" opens.
+    void Build(TQuerySet *set, int layoutKey, const QString &listKey);
+    virtual void DoAdd() = 0;
+    virtual void DoEdit() = 0;
+    virtual void DoDelete() = 0;
+    TPickedEmployee m_emp;
+
+private:
+    ThxGridcx *m_grid = nullptr;
+    QString m_listKey;
+};
+
+// A frame over a module's set, searching by the filter record's EmpId.
+template <class TSet, class TWhere>
+class TEmpModuleFra : public TEmpRecordFra {
+public:
+    using R = typename TSet::TRecord;
+    TEmpModuleFra(int layoutKey, const QString &listKey, QWidget *parent = nullptr) : TEmpRecordFra(parent)
+    {
+        Build(&m_set, layoutKey, listKey);
+    }
+    void ShowEmployee(const TPickedEmployee &e) override
+    {
+        if (m_set.Active() && e.Id == m_emp.Id)
+            return;
+        m_emp = e;
+        m_where.Reset();
+        m_where.SetCriterion(m_where.FieldByName(QStringLiteral("EmpId")), e.Id);
+        m_set.Search(m_where);
+    }
+    TSet *Set() { return &m_set; }
+
+protected:
+    void DoDelete() override
+    {
+        if (!m_set.Active() || m_set.IsEmpty())
+            return;
+        CheckRight(TSet::DeleteRight);
+        if (ConfirmDelete())
+            m_set.Delete();
+    }
+    TWhere m_where;
+    TSet m_set;
+};
+
+// A frame whose records open in the module's MDI edit window; the window closes after saving
+// (the frame's grid shows the saved record).
+template <class TSet, class TWhere, class TEdit>
+class TEmpModuleEditFra : public TEmpModuleFra<TSet, TWhere> {
+public:
+    using TEmpModuleFra<TSet, TWhere>::TEmpModuleFra;
+
+protected:
+    TEdit *openEdit()
+    {
+        auto *w = new TEdit;
+        w->BindTo(&this->m_set);
+        w->ViewVisible = false;
+        AddMDIChild(w);
+        return w;
+    }
+    void DoAdd() override
+    {
+        if (this->m_emp.Id > 0)
+            openEdit()->StartNew(this->m_emp);
+    }
+    void DoEdit() override
+    {
+        if (!this->m_set.Active() || this->m_set.IsEmpty())
+            return;
+        typename TSet::TRecord r{};
+        this->m_set.ReadRecord(r);
+        openEdit()->EditRecord(r);
+    }
+};

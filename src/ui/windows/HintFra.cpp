@@ -1,0 +1,78 @@
+#include "ui/windows/HintFra.h"
+
+#include "data/ActionGuard.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QStyle>
+#include <algorithm>
+
+std::vector<THintProvider> &HintProviders()
+{
+    static std::vector<THintProvider> providers;
+    return providers;
+}
+
+THintFra::THintFra(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HintFra"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 2, 4, 2);
+    m_picture = new QLabel(this);
+    m_picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    row->addWidget(m_picture, 0, Qt::AlignTop);
+    m_list = new QListWidget(this);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item { height: 22px; }"));
+    m_list->installEventFilter(this);
+    row->addWidget(m_list, 1);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { OpenLine(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { OpenLine(m_list->row(item)); });
+}
+
+THintFra::~THintFra() = default;
+
+void THintFra::RefreshHints()
+{
+    m_list->clear();
+    m_hints.clear();
+    std::vector<THintProvider> providers = HintProviders();
+    std::stable_sort(providers.begin(), providers.end(),
+                     [](const THintProvider &a, const THintProvider &b) { return a.Order < b.Order; });
+    for (const THintProvider &p : providers) {
+        std::unique_ptr<THintObject> h = p.Make();
+        if (!h->CheckHint())
+            continue;
+        m_list->addItem(QStringLiteral("★ ") + h->Text);
+        m_hints.push_back(std::move(h));
+    }
+}
+
+bool THintFra::HasHints() const { return m_list->count() > 0; }
+
+QStringList THintFra::Lines() const
+{
+    QStringList out;
+    for (int i = 0; i < m_list->count(); ++i)
+        out << m_list->item(i)->text();
+    return out;
+}
+
+void THintFra::OpenLine(int row)
+{
+    if (row < 0 || row >= int(m_hints.size()))
+        return;
+    THintObject *h = m_hints.at(size_t(row)).get();
+    RunGuarded([h] { h->OpenHint(); });
+}
+
+bool THintFra::eventFilter(QObject *o, QEvent *e)
+{
+    // Leaving the strip deselects its line.
+    if (o == m_list && e->type() == QEvent::FocusOut)
+        m_list->clearSelection();
+    return QWidget::eventFilter(o, e);
+}

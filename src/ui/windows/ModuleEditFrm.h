@@ -1,0 +1,234 @@
+#pragma once
+// The edit window of an HR module: one record at a time, in a read-only view panel and an
+// edit panel, both built from the module's control declarations over the record's declared
+// columns. Whoever opens it binds the hooks OnPost / OnPrev / OnNext / OnDrop (usually to the
+// list's table set, BindTo) and calls StartNew, ShowRecord or EditRecord. An action whose hook
+// is not bound is disabled.
+//
+//   class TContractEditFrm : public TModuleEditFrm<RContract> {
+//   public:
+//       TContractEditFrm() : TModuleEditFrm(Spec(), TContractSet::Def()) {}
+//   protected:
+//       RContract NewRecord(const TPickedEmployee &e) override { ... }
+//       bool CheckRecord(const RContract &r) override { ... "类别必须填写" ... }
+//   };
+#include "data/records/ModuleSet.h"
+#include "ui/windows/BoundPanel.h"
+#include "ui/windows/EmpPicker.h"
+#include "ui/windows/aFrm.h"
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QPushButton;
+class QStackedWidget;
+class QToolBar;
+class TDataBinding;
+
+// The pieces every module edit window declares.
+struct TEditSpec {
+    QString Caption;                  // "合同"
+    QString Name;                     // object name, also the help topic ("ContractEditFrm")
+    QList<TControlDecl> Controls;     // the edit panel (the view panel shows the same fields)
+    int SaveRight = -1;               // checked by "确定"
+    int DeleteRight = -1;             // checked by "删除"
+};
+
+class TRecordEditFrm : public TBasicFrm {
+    Q_OBJECT
+public:
+    TRecordEditFrm(const TEditSpec &spec, const std::vector<TColumnDecl> &fields, QWidget *parent = nullptr);
+    ~TRecordEditFrm() override;
+
+    // After a save: show the saved record in the view panel (set) or close the window (cleared).
+    bool ViewVisible = true;
+
+    bool EditPanelShown() const;
+    QWidget *ViewPanel() const { return m_view.Panel; }
+    QWidget *EditPanel() const { return m_edit.Panel; }
+    QWidget *ViewControl(const QString &field) const { return m_view.Control(field); }
+    QWidget *EditControl(const QString &field) const { return m_edit.Control(field); }
+    QToolBar *ToolBar() const { return m_toolbar; }
+    QAction *ActNew, *ActModify, *ActDelete, *ActPrior, *ActNext, *ActRefresh, *ActPrint, *ActExit;
+    QPushButton *OkButton, *CancelButton;
+
+    // The actions (each guarded: a database error is shown and ends it).
+    void NewClick();
+    void ModifyClick();
+    void OkClick();
+    void CancelClick();
+    void PriorClick();
+    void NextClick();
+    void RefreshClick();
+    void PrintClick();
+    void DeleteClick();
+
+protected:
+    enum THook { hkPost, hkPrev, hkNext, hkDrop };
+    enum class TPostResult { Stopped, Failed, Saved };
+    virtual bool HasHook(THook h) const = 0;
+    virtual TPostResult Post() = 0;              // edit buffer -> record -> OnPost
+    virtual bool Step(THook h) = 0;              // OnPrev / OnNext with the current record
+    virtual bool Drop() = 0;                     // OnDrop with the current record
+    virtual bool Reread() = 0;                   // current record again from the database
+    virtual void PrintCurrent() = 0;
+    virtual int CurrentKey() const = 0;
+    // The employee of the current record (its EmpId field).
+    int CurrentEmpId() const;
+    virtual void PickedForNew(const TPickedEmployee &e) = 0;
+
+    TDataSet *EditBuffer() const { return m_editRow.get(); }
+    TDataSet *ViewBuffer() const { return m_viewRow.get(); }
+    // Brings a panel to the front (the edit panel focuses its first control).
+    void ShowView();
+    void ShowEdit();
+    void UpdateActions();
+    // "\r" + text + "\t" in an information or error box.
+    static void Say(bool error, const QString &text);
+
+private:
+    void addAction(QAction *&a, const QString &text, void (TRecordEditFrm::*fn)());
+    TEditSpec m_spec;
+    std::unique_ptr<TDataSet> m_editRow, m_viewRow;
+    TDataBinding *m_editBinding, *m_viewBinding;
+    TBoundPanel m_edit, m_view;
+    QStackedWidget *m_pages;
+    QToolBar *m_toolbar;
+};
+
+template <class R>
+class TModuleEditFrm : public TRecordEditFrm {
+public:
+    using TDataEvent = std::function<bool(R &)>;
+    TDataEvent OnPost, OnPrev, OnNext, OnDrop;
+    // Re-reads a complete record by key (the list statement, so every field comes back).
+    std::function<bool(int key, R &r)> OnReread;
+    // Prints one record (report group of one record).
+    std::function<void(const R &r)> OnPrint;
+
+    TModuleEditFrm(const TEditSpec &spec, const TModuleDef<R> &def, QWidget *parent = nullptr)
+        : TRecordEditFrm(spec, RecordColumns(def.Columns), parent), m_map(def.Columns), m_key(def.Key)
+    {
+        UpdateActions();
+    }
+
+    // Binds the four hooks to a list's table set.
+    template <class TSet>
+    void BindTo(TSet *set)
+    {
+        OnPost = [set](R &r) { return set->Save(r); };
+        OnPrev = [set](R &r) { return set->Prior(r); };
+        OnNext = [set](R &r) { return set->Next(r); };
+        OnDrop = [set](R &r) { return set->DeleteById(r); };
+        UpdateActions();
+    }
+    // Call after binding or clearing hooks by hand.
+    using TRecordEditFrm::UpdateActions;
+
+    // A new record of the picked employee in the edit panel; the current record stays.
+    void StartNew(const TPickedEmployee &e)
+    {
+        loadEdit(NewRecord(e));
+        ShowEdit();
+    }
+    void ShowRecord(const R &r)
+    {
+        setCurrent(r);
+        ShowView();
+    }
+    void EditRecord(const R &r)
+    {
+        setCurrent(r);
+        loadEdit(r);
+        ShowEdit();
+    }
+    const R &Record() const { return m_cur; }
+
+protected:
+    // The module's new record: key 0, the employee, its default dates.
+    virtual R NewRecord(const TPickedEmployee &e) = 0;
+    // Checks a record read from the edit panel; shows the message, focuses the control and
+    // answers false when something required is missing.
+    virtual bool CheckRecord(const R &) { return true; }
+
+    bool HasHook(THook h) const override
+    {
+        switch (h) {
+        case hkPost: return bool(OnPost);
+        case hkPrev: return bool(OnPrev);
+        case hkNext: return bool(OnNext);
+        case hkDrop: return bool(OnDrop);
+        }
+        return false;
+    }
+    TPostResult Post() override
+    {
+        if (!OnPost)
+            return TPostResult::Stopped;
+        EditBuffer()->FlushEdits();
+        R r{};
+        m_map.ReadRow(*EditBuffer(), r);
+        if (!CheckRecord(r))
+            return TPostResult::Stopped;
+        if (!OnPost(r))
+            return TPostResult::Failed;
+        setCurrent(r);
+        loadEdit(r);
+        return TPostResult::Saved;
+    }
+    bool Step(THook h) override
+    {
+        const TDataEvent &hook = h == hkPrev ? OnPrev : OnNext;
+        if (!hook)
+            return false;
+        R r = m_cur;
+        if (!hook(r))
+            return false;
+        setCurrent(r);
+        return true;
+    }
+    bool Drop() override
+    {
+        if (!OnDrop)
+            return false;
+        R r = m_cur;
+        return OnDrop(r);
+    }
+    bool Reread() override
+    {
+        R r{};
+        if (!OnReread || !OnReread(m_cur.*m_key, r))
+            return false;
+        setCurrent(r);
+        return true;
+    }
+    void PrintCurrent() override
+    {
+        if (OnPrint)
+            OnPrint(m_cur);
+    }
+    int CurrentKey() const override { return m_cur.*m_key; }
+    void PickedForNew(const TPickedEmployee &e) override { StartNew(e); }
+
+private:
+    void setCurrent(const R &r)
+    {
+        m_cur = r;
+        TDataSet *v = ViewBuffer();
+        v->Edit();
+        m_map.WriteRow(*v, r);
+        v->Post();
+        UpdateActions();
+    }
+    void loadEdit(const R &r)
+    {
+        TDataSet *e = EditBuffer();
+        e->CancelEdits();
+        e->Edit();
+        m_map.WriteRow(*e, r);
+    }
+    TRecordMap<R> m_map;
+    int R::*m_key;
+    R m_cur{};
+};

@@ -1,0 +1,184 @@
+#pragma once
+// The list window of an HR module: toolbar, merged menus, a criteria panel bound to the filter
+// record ("查询", "重置", "功能▼") and the grid with its layout key, printing through the list's
+// report group, export and the module's option page. A module declares a TListSpec and
+// derives from TModuleEditList<TSet, TWhere, TEdit>, which opens its edit window with the
+// hooks bound to the list's set (or from TModuleList with record windows of its own). Each
+// list class exists once (ShowMDIChild).
+//
+//   class TContractList_Frm : public TModuleEditList<TContractSet, TContractWhere, TContractEditFrm> {
+//   public:
+//       explicit TContractList_Frm(const QString &caption) : TModuleList(Spec(caption)) {}
+//   };
+#include "data/records/ModuleSet.h"
+#include "ui/windows/BoundPanel.h"
+#include "ui/windows/EmpPicker.h"
+#include "ui/windows/MdiHost.h"
+#include "ui/windows/ModuleRegistry.h"
+#include "ui/windows/aFrm.h"
+#include "data/hxLib.h"
+#include "session/Operator.h"
+
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class TDataBinding;
+class ThxGridcx;
+
+struct TListSpec {
+    QString Caption;                  // "合同库"
+    QString Name;                     // object name, also the help topic ("ContractListFrm")
+    int LayoutKey = 0;                // the grid's layout number
+    int ReportGroup = 0;              // printing of the list; also the set's tag
+    int OptionPages = 0;              // options dialog pages of "选项" (0: no entry)
+    bool DeleteLastInPopup = false;   // "删除..." at the end of the grid's menu instead of the top
+    QList<TControlDecl> Criteria;
+};
+
+// Prints data sets through a report group (d0, d1 ... in the order given).
+void PrintModuleReport(const QList<TDataSet *> &sets, int group);
+
+class TModuleListFrm : public TBasicFrm {
+    Q_OBJECT
+public:
+    explicit TModuleListFrm(QWidget *parent = nullptr);
+
+    ThxGridcx *Grid() const { return m_grid; }
+    QWidget *FindPanel() const { return m_find.Panel; }
+    QWidget *CriteriaControl(const QString &field) const { return m_find.Control(field); }
+    QToolBar *ToolBar() const { return m_toolbar; }
+    QAction *ActNew, *ActEdit, *ActDelete, *ActRefresh, *ActPrint, *ActExport, *ActSettings, *ActOptions, *ActExit;
+    QAction *ActToolBar, *ActFindBar;
+    QPushButton *SearchButton, *ResetButton, *FunctionButton;
+    QMenu *EditMenu, *ViewMenu;
+
+    TModuleWhere *WhereRecord() const { return m_where; }
+    TQuerySet *ListSet() const { return m_set; }
+
+    // "查询": runs the search with the filter record (callable from outside: the reminders).
+    void SearchClick();
+    // "重置": every criterion empty; the list is not re-queried.
+    void ResetClick();
+    void NewClick();
+    void EditClick();
+    void DeleteClick();
+    void RefreshClick();
+    void PrintClick();
+    void OptionsClick();
+
+protected:
+    // Called by the module's constructor once the set and the filter record exist.
+    void Build(const TListSpec &spec, TQuerySet *set, TModuleWhere *where);
+    virtual void DoSearch() = 0;
+    virtual void DoRefresh() = 0;
+    virtual void DoNew() = 0;
+    virtual void DoEdit() = 0;
+    virtual void DoDelete() = 0;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void buildToolbar();
+    void buildMenus();
+    TListSpec m_spec;
+    TQuerySet *m_set = nullptr;
+    TModuleWhere *m_where = nullptr;
+    TDataBinding *m_binding = nullptr;
+    TBoundPanel m_find;
+    ThxGridcx *m_grid = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    bool m_focused = false;
+};
+
+// A module list over its set and filter record; record windows come from the module.
+template <class TSet, class TWhere>
+class TModuleList : public TModuleListFrm {
+public:
+    using R = typename TSet::TRecord;
+
+    explicit TModuleList(const TListSpec &spec, QWidget *parent = nullptr) : TModuleListFrm(parent)
+    {
+        Build(spec, &m_set, &m_where);
+    }
+
+    TWhere *Where() { return &m_where; }
+    TSet *Set() { return &m_set; }
+
+protected:
+    void DoSearch() override { m_set.Search(m_where); }
+    void DoRefresh() override { m_set.Refresh(); }
+    void DoDelete() override
+    {
+        if (!m_set.Active() || m_set.IsEmpty())
+            return;
+        if (TSet::DeleteRight >= 0)
+            CheckRight(TSet::DeleteRight);
+        if (!ConfirmDelete1(QString()))
+            return;
+        m_set.Delete();
+    }
+    // The current row's record (an empty record on an empty list).
+    R CurrentRecord() const
+    {
+        R r{};
+        if (m_set.Active() && !m_set.IsEmpty())
+            m_set.ReadRecord(r);
+        return r;
+    }
+
+    TWhere m_where;
+    TSet m_set;
+};
+
+// A module list whose records open in the module's MDI edit window (TModuleEditFrm), bound
+// to the list's set.
+template <class TSet, class TWhere, class TEdit>
+class TModuleEditList : public TModuleList<TSet, TWhere> {
+public:
+    using TModuleList<TSet, TWhere>::TModuleList;
+    ~TModuleEditList() override
+    {
+        // Edit windows opened from here save into this list's rows: they go with it.
+        for (const QPointer<TEdit> &w : m_edits)
+            if (w)
+                w->close();
+    }
+
+protected:
+    void DoNew() override
+    {
+        EmployeePicker()(this, -1, [this](const TPickedEmployee &e) {
+            OpenEdit()->StartNew(e);
+            return true;
+        });
+    }
+    void DoEdit() override { OpenEdit()->ShowRecord(this->CurrentRecord()); }
+    // A new edit window bound to this list's set.
+    TEdit *OpenEdit()
+    {
+        auto *w = new TEdit;
+        w->BindTo(&this->m_set);
+        m_edits.append(w);
+        AddMDIChild(w);
+        return w;
+    }
+
+private:
+    QList<QPointer<TEdit>> m_edits;
+};
+
+// The registry's opener of a module list: the list window brought up (once per class); with an
+// employee (employee list, profile) it shows that employee's records.
+template <class TFrm>
+void OpenModuleList(const TOpenArgs &a)
+{
+    TFrm *f = ShowMDIChild<TFrm>();
+    if (a.EmpId <= 0)
+        return;
+    TModuleWhere *w = f->WhereRecord();
+    w->Reset();
+    w->SetCriterion(w->FieldByName(QStringLiteral("EmpId")), a.EmpId);
+    f->SearchClick();
+}
