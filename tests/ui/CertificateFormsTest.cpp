@@ -1,6 +1,6 @@
 // The certificate list and its modal dialog: required fields, right 43, the picture and the
 // reminder line.
-#include "modules/ModuleTestData.h"
+#include "ui/ModuleFormsFixture.h"
 #include "modules/forms/CertificateEditFrm.h"
 #include "modules/forms/CertificateHint.h"
 #include "modules/forms/CertificateListFrm.h"
@@ -32,27 +32,17 @@ QByteArray jpeg()
     return bytes;
 }
 
-class CertificateFormsTest : public EngineTest {
+class CertificateFormsTest : public ModuleFormsTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        ResetAppObjects();
-        LoadAppObjects();
-        CurrentOperator.LoadOperator("sa");
-        SetMdiArea(&area);
-        AddTestEmployee(1, QStringLiteral("张三"), QStringLiteral("A001"));
+        ModuleFormsTest::SetUp();
         savedEditor = TCertificateEditFrm::PictureEditor();
     }
     void TearDown() override
     {
         TCertificateEditFrm::PictureEditor() = savedEditor;
-        for (QWidget *w : MDIChildren())
-            delete w;
-        SetMdiArea(nullptr);
-        CurrentOperator.Clear();
-        ResetAppObjects();
-        EngineTest::TearDown();
+        ModuleFormsTest::TearDown();
     }
     void type(TCertificateEditFrm &d, const QString &field, const QString &text)
     {
@@ -65,7 +55,6 @@ protected:
         QTest::keyClicks(e, text);
     }
     int count() { return VarToInt(Session.SelectValue("select count(*) from certificates")); }
-    QMdiArea area;
     std::function<bool(QWidget *, QByteArray &)> savedEditor;
 };
 

@@ -1,6 +1,6 @@
 // The contract windows driven like a user: the list, the edit window with its hooks and
 // rights, the registry entry and the reminder line.
-#include "modules/ModuleTestData.h"
+#include "ui/ModuleFormsFixture.h"
 #include "modules/forms/ContractHint.h"
 #include "modules/forms/ContractListFrm.h"
 #include "session/Operator.h"
@@ -19,42 +19,8 @@
 
 namespace {
 
-class ContractFormsTest : public EngineTest {
+class ContractFormsTest : public ModuleFormsTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        ResetAppObjects();
-        LoadAppObjects();
-        CurrentOperator.LoadOperator("sa");
-        SetMdiArea(&area);
-        area.resize(1000, 700);
-        AddTestEmployee(1, QStringLiteral("张三"), QStringLiteral("A001"));
-        AddTestEmployee(2, QStringLiteral("李四"), QStringLiteral("A002"));
-        savedPicker = EmployeePicker();
-        EmployeePicker() = [this](QWidget *, int, const TEmpPicked &picked) {
-            EXPECT_TRUE(picked(pick));
-        };
-    }
-    void TearDown() override
-    {
-        EmployeePicker() = savedPicker;
-        for (QWidget *w : MDIChildren())
-            delete w;
-        SetMdiArea(nullptr);
-        CurrentOperator.Clear();
-        ResetAppObjects();
-        EngineTest::TearDown();
-    }
-    template <class T>
-    QList<T *> windows()
-    {
-        QList<T *> out;
-        for (QWidget *w : MDIChildren())
-            if (auto *t = dynamic_cast<T *>(w))
-                out << t;
-        return out;
-    }
     void addContract(int emp, const QString &no, const QVariant &invalidate = QVariant())
     {
         Session.Execute("insert into contracts(ContractId, EmpId, ContractNo, ContractType, Validate, Invalidate) "
@@ -75,10 +41,6 @@ protected:
         }
     }
     int count() { return VarToInt(Session.SelectValue("select count(*) from contracts")); }
-
-    QMdiArea area;
-    TPickedEmployee pick{1, QStringLiteral("A001"), QStringLiteral("张三")};
-    TEmpPicker savedPicker;
 };
 
 TEST_P(ContractFormsTest, NewContractSavesUnderKeyOneAndASecondSaveUpdatesIt)

@@ -90,6 +90,14 @@ public:
 
     // Current row -> record / record -> current row buffer (the row is being edited).
     virtual void ReadRecord(R &r) const { m_def.Columns.ReadRow(*this, r); }
+    // The current row's record; an empty record when the set is closed or empty.
+    R CurrentRecord() const
+    {
+        R r{};
+        if (Active() && !IsEmpty())
+            ReadRecord(r);
+        return r;
+    }
     virtual void WriteRecord(const R &r) { m_def.Columns.WriteRow(*this, r); }
 
     // The list: the filter record's criteria, then the operator's department limit.

@@ -65,7 +65,7 @@ void TCertificateList_Frm::DoNew()
 
 void TCertificateList_Frm::DoEdit()
 {
-    EditCertificate(CurrentRecord(), [this](RCertificate &r) { return m_set.Save(r); }, this);
+    EditCertificate(m_set.CurrentRecord(), [this](RCertificate &r) { return m_set.Save(r); }, this);
 }
 
 TCertificateListFrm::TCertificateListFrm(QWidget *parent)
@@ -93,11 +93,8 @@ void TEmpCertificateFra::DoAdd()
 
 void TEmpCertificateFra::DoEdit()
 {
-    if (!m_set.Active() || m_set.IsEmpty())
-        return;
-    RCertificate r;
-    m_set.ReadRecord(r);
-    EditCertificate(r, [this](RCertificate &rec) { return m_set.Save(rec); }, this);
+    if (m_set.Active() && !m_set.IsEmpty())
+        EditCertificate(m_set.CurrentRecord(), [this](RCertificate &r) { return m_set.Save(r); }, this);
 }
 
 ORG_REGISTER_MODULE(certificateList, [] {

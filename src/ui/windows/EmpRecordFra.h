@@ -3,12 +3,7 @@
 // the left, "添加", "修改", "删除", "查询" on the right. The module registers a factory of its
 // frame (TModuleEntry::ProfileFrame); the profile calls ShowEmployee whenever it shows another
 // employee and knows no module.
-#include "data/records/ModuleSet.h"
-#include "ui/windows/EmpPicker.h"
-#include "ui/windows/MdiHost.h"
-#include "ui/windows/ModuleRegistry.h"
-#include "data/hxLib.h"
-#include "session/Operator.h"
+#include "ui/windows/ModuleListFrm.h"
 
 #include <QWidget>
 
@@ -66,14 +61,7 @@ public:
     TSet *Set() { return &m_set; }
 
 protected:
-    void DoDelete() override
-    {
-        if (!m_set.Active() || m_set.IsEmpty())
-            return;
-        CheckRight(TSet::DeleteRight);
-        if (ConfirmDelete())
-            m_set.Delete();
-    }
+    void DoDelete() override { DeleteModuleRow(m_set, &ConfirmDelete); }
     TWhere m_where;
     TSet m_set;
 };
@@ -86,25 +74,14 @@ public:
     using TEmpModuleFra<TSet, TWhere>::TEmpModuleFra;
 
 protected:
-    TEdit *openEdit()
-    {
-        auto *w = new TEdit;
-        w->BindTo(&this->m_set);
-        w->ViewVisible = false;
-        AddMDIChild(w);
-        return w;
-    }
     void DoAdd() override
     {
         if (this->m_emp.Id > 0)
-            openEdit()->StartNew(this->m_emp);
+            OpenBoundEdit<TEdit>(&this->m_set, false)->StartNew(this->m_emp);
     }
     void DoEdit() override
     {
-        if (!this->m_set.Active() || this->m_set.IsEmpty())
-            return;
-        typename TSet::TRecord r{};
-        this->m_set.ReadRecord(r);
-        openEdit()->EditRecord(r);
+        if (this->m_set.Active() && !this->m_set.IsEmpty())
+            OpenBoundEdit<TEdit>(&this->m_set, false)->EditRecord(this->m_set.CurrentRecord());
     }
 };

@@ -38,6 +38,30 @@ struct TListSpec {
     QList<TControlDecl> Criteria;
 };
 
+// Deletes the current row of a module set after the right and the question (confirm gets an
+// empty name); nothing on an empty set.
+template <class TSet>
+void DeleteModuleRow(TSet &set, bool (*confirm)(const QString &))
+{
+    if (!set.Active() || set.IsEmpty())
+        return;
+    if (TSet::DeleteRight >= 0)
+        CheckRight(TSet::DeleteRight);
+    if (confirm(QString()))
+        set.Delete();
+}
+
+// A new MDI edit window bound to a set's rows; viewVisible cleared closes it after a save.
+template <class TEdit, class TSet>
+TEdit *OpenBoundEdit(TSet *set, bool viewVisible = true)
+{
+    auto *w = new TEdit;
+    w->BindTo(set);
+    w->ViewVisible = viewVisible;
+    AddMDIChild(w);
+    return w;
+}
+
 // Prints data sets through a report group (d0, d1 ... in the order given).
 void PrintModuleReport(const QList<TDataSet *> &sets, int group);
 
@@ -109,24 +133,7 @@ public:
 protected:
     void DoSearch() override { m_set.Search(m_where); }
     void DoRefresh() override { m_set.Refresh(); }
-    void DoDelete() override
-    {
-        if (!m_set.Active() || m_set.IsEmpty())
-            return;
-        if (TSet::DeleteRight >= 0)
-            CheckRight(TSet::DeleteRight);
-        if (!ConfirmDelete1(QString()))
-            return;
-        m_set.Delete();
-    }
-    // The current row's record (an empty record on an empty list).
-    R CurrentRecord() const
-    {
-        R r{};
-        if (m_set.Active() && !m_set.IsEmpty())
-            m_set.ReadRecord(r);
-        return r;
-    }
+    void DoDelete() override { DeleteModuleRow(m_set, &ConfirmDelete1); }
 
     TWhere m_where;
     TSet m_set;
@@ -154,14 +161,11 @@ protected:
             return true;
         });
     }
-    void DoEdit() override { OpenEdit()->ShowRecord(this->CurrentRecord()); }
-    // A new edit window bound to this list's set.
+    void DoEdit() override { OpenEdit()->ShowRecord(this->m_set.CurrentRecord()); }
     TEdit *OpenEdit()
     {
-        auto *w = new TEdit;
-        w->BindTo(&this->m_set);
+        TEdit *w = OpenBoundEdit<TEdit>(&this->m_set);
         m_edits.append(w);
-        AddMDIChild(w);
         return w;
     }
 
