@@ -238,7 +238,7 @@ void TgzDeskFrm::resizeEvent(QResizeEvent *e)
 void TgzDeskFrm::layoutDesk()
 {
     const int W = width(), H = height();
-    const int remindH = m_remind->isVisible() ? kRemindHeight : 0;
+    const int remindH = m_remind->isHidden() ? 0 : kRemindHeight;
     m_remind->setGeometry(0, H - kRemindHeight, W, kRemindHeight);
     const int viewH = std::max(0, H - remindH);
     m_scroll->setGeometry(0, 0, W, viewH);

@@ -52,7 +52,7 @@ protected:
             e = c->findChild<QLineEdit *>();
         ASSERT_TRUE(e) << field.toStdString();
         e->setFocus();
-        QTest::keyClicks(e, text);
+        TypeText(e, text);
     }
     int count() { return VarToInt(Session.SelectValue("select count(*) from certificates")); }
     std::function<bool(QWidget *, QByteArray &)> savedEditor;

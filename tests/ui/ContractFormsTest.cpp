@@ -1,6 +1,7 @@
 // The contract windows driven like a user: the list, the edit window with its hooks and
 // rights, the registry entry and the reminder line.
 #include "ui/ModuleFormsFixture.h"
+#include "app/gzDeskFrm.h"
 #include "modules/forms/ContractHint.h"
 #include "modules/forms/ContractListFrm.h"
 #include "session/Operator.h"
@@ -33,11 +34,11 @@ protected:
         if (auto *box = qobject_cast<QComboBox *>(c)) {
             box->setFocus();
             box->lineEdit()->selectAll();
-            QTest::keyClicks(box->lineEdit(), text);
+            TypeText(box->lineEdit(), text);
         } else if (auto *edit = qobject_cast<QLineEdit *>(c)) {
             edit->setFocus();
             edit->selectAll();
-            QTest::keyClicks(edit, text);
+            TypeText(edit, text);
         }
     }
     int count() { return VarToInt(Session.SelectValue("select count(*) from contracts")); }
@@ -56,6 +57,9 @@ TEST_P(ContractFormsTest, NewContractSavesUnderKeyOneAndASecondSaveUpdatesIt)
     TContractEditFrm *w = edits.first();
     ASSERT_TRUE(w->EditPanelShown());
     EXPECT_EQ(qobject_cast<QLineEdit *>(w->EditControl("EmpName"))->text(), "张三");
+    // Typing stops at the declared width of the column.
+    EXPECT_EQ(qobject_cast<QLineEdit *>(w->EditControl("ContractNo"))->maxLength(), 50);
+    EXPECT_EQ(qobject_cast<QComboBox *>(w->EditControl("ContractType"))->lineEdit()->maxLength(), 50);
 
     // The kind is required: nothing is saved without it.
     QTest::mouseClick(w->OkButton, Qt::LeftButton);
@@ -163,7 +167,7 @@ TEST_P(ContractFormsTest, CriteriaPanelSearchesAndResetClearsWithoutRequery)
     EXPECT_EQ(list->Grid()->RowCount(), 2);
     auto *name = qobject_cast<QLineEdit *>(list->CriteriaControl("EmpName"));
     ASSERT_TRUE(name);
-    QTest::keyClicks(name, "李");
+    TypeText(name, "李");
     QTest::mouseClick(list->SearchButton, Qt::LeftButton);
     EXPECT_EQ(list->Grid()->RowCount(), 1);
     QTest::mouseClick(list->ResetButton, Qt::LeftButton);
@@ -191,6 +195,29 @@ TEST_P(ContractFormsTest, ReminderLineOpensTheSameReminderWindowTwice)
     strip.OpenLine(row);
     EXPECT_EQ(windows<TContractHintFrm>().size(), 1);
     EXPECT_EQ(MdiArea()->activeSubWindow()->widget(), hints.first());
+}
+
+TEST_P(ContractFormsTest, DeskStripShowsOnlyWhenSomethingIsDueAndFollowsEachActivation)
+{
+    KeyValues.SetInt(TContractSet::ReminderDaysKey, 30);
+    addContract(1, "expired", DayFromToday(-1));
+    addContract(1, "open");
+    TgzDeskFrm desk;
+    desk.resize(1000, 640);
+    desk.show();
+    desk.ActivateFrm();
+    EXPECT_FALSE(desk.ReminderStrip()->isVisible());
+    EXPECT_TRUE(desk.ReminderStrip()->Lines().isEmpty());
+
+    addContract(2, "due", DayFromToday(2));
+    desk.ActivateFrm();   // back to the desk: counted afresh
+    EXPECT_TRUE(desk.ReminderStrip()->isVisible());
+    EXPECT_EQ(desk.ReminderStrip()->Lines(), QStringList{"★ 合同到期有 1 份"});
+
+    // An operator limited to another department is not reminded of it.
+    TDeptLimitScope limit({"09"});
+    desk.ActivateFrm();
+    EXPECT_FALSE(desk.ReminderStrip()->isVisible());
 }
 
 } // namespace

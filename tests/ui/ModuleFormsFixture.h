@@ -7,7 +7,21 @@
 #include "ui/windows/EmpPicker.h"
 #include "ui/windows/MdiHost.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
+
+// Types text (any characters, not only what QTest's key table knows) into the focused widget.
+inline void TypeText(QWidget *w, const QString &text)
+{
+    w->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
 
 class ModuleFormsTest : public EngineTest {
 protected:
@@ -22,7 +36,7 @@ protected:
         AddTestEmployee(1, QStringLiteral("张三"), QStringLiteral("A001"));
         AddTestEmployee(2, QStringLiteral("李四"), QStringLiteral("A002"));
         savedPicker = EmployeePicker();
-        EmployeePicker() = [this](QWidget *, int, const TEmpPicked &picked) { EXPECT_TRUE(picked(pick)); };
+        EmployeePicker() = [this](QWidget *, int, const TEmpPickedFn &picked) { EXPECT_TRUE(picked(pick)); };
     }
     void TearDown() override
     {

@@ -74,7 +74,10 @@ public:
         : TQuerySet(parent), m_table(def.TableDef()), m_key(def.Key), m_def(def), m_declared(true)
     {
         def.Columns.DeclareFields(*this, [this](const TColumnDecl &c) {
-            return AddField(c.Type, c.Name, c.Size, c.Visible, c.Label);
+            TField *f = AddField(c.Type, c.Name, c.Size, c.Visible, c.Label);
+            if (c.Type == ftDateTime)
+                f->SetDisplayWidth(90);   // "yyyy-mm-dd" whole
+            return f;
         });
     }
     // A set with hand-written statements and record copy.

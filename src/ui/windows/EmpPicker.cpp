@@ -4,6 +4,6 @@
 
 TEmpPicker &EmployeePicker()
 {
-    static TEmpPicker picker = [](QWidget *, int, const TEmpPicked &) { InfoMessage(QStringLiteral("该功能尚未提供")); };
+    static TEmpPicker picker = [](QWidget *, int, const TEmpPickedFn &) { InfoMessage(QStringLiteral("该功能尚未提供")); };
     return picker;
 }

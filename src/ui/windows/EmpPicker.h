@@ -13,9 +13,9 @@ struct TPickedEmployee {
 };
 
 // Called with the employee confirmed in the dialog; true closes the dialog.
-using TEmpPicked = std::function<bool(const TPickedEmployee &)>;
+using TEmpPickedFn = std::function<bool(const TPickedEmployee &)>;
 // Opens the pick dialog, preselecting the employee empId (-1: none).
-using TEmpPicker = std::function<void(QWidget *parent, int empId, const TEmpPicked &picked)>;
+using TEmpPicker = std::function<void(QWidget *parent, int empId, const TEmpPickedFn &picked)>;
 
 // The process-wide picker (until the dialog registers: "该功能尚未提供").
 TEmpPicker &EmployeePicker();
