@@ -185,7 +185,7 @@ TEST_P(LeaveStatsFormsTest, AgeBandDialogAddsAndStaysOpenOnABadBand)
     dlg.Bands()->Edit();
     dlg.Bands()->AgemaxFld->SetValue(35);
     dlg.Bands()->Post();
-    QTest::keyClick(&dlg, Qt::Key_Escape);
+    dlg.reject();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(VarToInt(Session.SelectValue("select count(*) from agecount")), before + 1);
 }
