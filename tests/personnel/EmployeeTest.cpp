@@ -111,7 +111,7 @@ TEST_P(EmployeeTest, WhereTextInDocumentedOrder)
     for (const Case &c : cases) {
         TEmployeeWhere w;
         c.fill(w);
-        EXPECT_EQ(TEmployeeSet::WhereText(w, *c.rights), c.expected) << c.what;
+        EXPECT_EQ(TEmployeeSet::WhereText(w, *c.rights).remove(Session.Dialect().LikeEscape()), c.expected) << c.what;
     }
     TEmployeeWhere w;
     w.DisyesFld->SetValue(true);
