@@ -6,9 +6,9 @@
 
 namespace {
 
-TListSpec spec(const QString &caption, const QString &name)
+TListLayout windowLayout(const QString &caption, const QString &name)
 {
-    TListSpec s;
+    TListLayout s;
     s.Caption = caption;
     s.Name = name;
     s.LayoutKey = TCertificateSet::LayoutKey;
@@ -51,7 +51,7 @@ bool EditCertificate(const RCertificate &r, const std::function<bool(RCertificat
 }
 
 TCertificateList_Frm::TCertificateList_Frm(const QString &caption, const QString &name, QWidget *parent)
-    : TModuleList(spec(caption, name), parent)
+    : TModuleList(windowLayout(caption, name), parent)
 {
 }
 

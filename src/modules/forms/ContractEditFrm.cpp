@@ -5,9 +5,9 @@
 
 namespace {
 
-TEditSpec spec()
+TEditLayout windowLayout()
 {
-    TEditSpec s;
+    TEditLayout s;
     s.Caption = QStringLiteral("合同");
     s.Name = QStringLiteral("ContractEditFrm");
     s.SaveRight = TContractSet::SaveRight;
@@ -28,7 +28,7 @@ TEditSpec spec()
 
 } // namespace
 
-TContractEditFrm::TContractEditFrm(QWidget *parent) : TModuleEditFrm(spec(), TContractSet::Def(), parent)
+TContractEditFrm::TContractEditFrm(QWidget *parent) : TModuleEditFrm(windowLayout(), TContractSet::Def(), parent)
 {
     OnReread = &TContractSet::ReadComplete<TContractSet>;
     OnPrint = [](const RContract &r) {

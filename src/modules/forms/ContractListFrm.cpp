@@ -6,9 +6,9 @@
 
 namespace {
 
-TListSpec spec(const QString &caption, const QString &name)
+TListLayout windowLayout(const QString &caption, const QString &name)
 {
-    TListSpec s;
+    TListLayout s;
     s.Caption = caption;
     s.Name = name;
     s.LayoutKey = TContractSet::LayoutKey;
@@ -33,7 +33,7 @@ TListSpec spec(const QString &caption, const QString &name)
 } // namespace
 
 TContractList_Frm::TContractList_Frm(const QString &caption, const QString &name, QWidget *parent)
-    : TModuleEditList(spec(caption, name), parent)
+    : TModuleEditList(windowLayout(caption, name), parent)
 {
 }
 

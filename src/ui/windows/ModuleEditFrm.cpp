@@ -29,11 +29,11 @@ QList<TControlDecl> viewDecls(const QList<TControlDecl> &edit)
 
 } // namespace
 
-TRecordEditFrm::TRecordEditFrm(const TEditSpec &spec, const std::vector<TColumnDecl> &fields, QWidget *parent)
-    : TBasicFrm(parent), m_spec(spec), m_editRow(NewRecordRow(fields)), m_viewRow(NewRecordRow(fields))
+TRecordEditFrm::TRecordEditFrm(const TEditLayout &layout, const std::vector<TColumnDecl> &fields, QWidget *parent)
+    : TBasicFrm(parent), m_layout(layout), m_editRow(NewRecordRow(fields)), m_viewRow(NewRecordRow(fields))
 {
-    setWindowTitle(spec.Caption);
-    setObjectName(spec.Name);
+    setWindowTitle(layout.Caption);
+    setObjectName(layout.Name);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_toolbar = new QToolBar(this);
@@ -56,7 +56,7 @@ TRecordEditFrm::TRecordEditFrm(const TEditSpec &spec, const std::vector<TColumnD
     outer->addWidget(m_pages, 1);
 
     m_viewBinding = new TDataBinding(m_viewRow.get(), this);
-    m_view = BuildBoundPanel(m_pages, m_viewRow.get(), m_viewBinding, viewDecls(spec.Controls));
+    m_view = BuildBoundPanel(m_pages, m_viewRow.get(), m_viewBinding, viewDecls(layout.Controls));
     for (QWidget *w : m_view.Controls)
         if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
             memo->setReadOnly(true);
@@ -65,7 +65,7 @@ TRecordEditFrm::TRecordEditFrm(const TEditSpec &spec, const std::vector<TColumnD
     auto *editPage = new QWidget(m_pages);
     auto *editLayout = new QVBoxLayout(editPage);
     m_editBinding = new TDataBinding(m_editRow.get(), this);
-    m_edit = BuildBoundPanel(editPage, m_editRow.get(), m_editBinding, spec.Controls);
+    m_edit = BuildBoundPanel(editPage, m_editRow.get(), m_editBinding, layout.Controls);
     editLayout->addWidget(m_edit.Panel, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -159,8 +159,8 @@ void TRecordEditFrm::OkClick()
     RunGuarded([this] {
         if (!HasHook(hkPost))
             return;
-        if (m_spec.SaveRight >= 0)
-            CheckRight(m_spec.SaveRight);
+        if (m_layout.SaveRight >= 0)
+            CheckRight(m_layout.SaveRight);
         switch (Post()) {
         case TPostResult::Stopped:
             return;
@@ -223,8 +223,8 @@ void TRecordEditFrm::DeleteClick()
     RunGuarded([this] {
         if (!HasHook(hkDrop) || CurrentKey() <= 0)
             return;
-        if (m_spec.DeleteRight >= 0)
-            CheckRight(m_spec.DeleteRight);
+        if (m_layout.DeleteRight >= 0)
+            CheckRight(m_layout.DeleteRight);
         if (!MessageHandler()->Ask(TMessageHandler::Information, QStringLiteral("确认"), QStringLiteral("\r确定要撤消该记录吗?\t")))
             return;
         if (Drop())

@@ -7,7 +7,7 @@
 //
 //   class TContractEditFrm : public TModuleEditFrm<RContract> {
 //   public:
-//       TContractEditFrm() : TModuleEditFrm(Spec(), TContractSet::Def()) {}
+//       TContractEditFrm() : TModuleEditFrm(Layout(), TContractSet::Def()) {}
 //   protected:
 //       RContract NewRecord(const TPickedEmployee &e) override { ... }
 //       bool CheckRecord(const RContract &r) override { ... "类别必须填写" ... }
@@ -27,7 +27,7 @@ class QToolBar;
 class TDataBinding;
 
 // The pieces every module edit window declares.
-struct TEditSpec {
+struct TEditLayout {
     QString Caption;                  // "合同"
     QString Name;                     // object name, also the help topic ("ContractEditFrm")
     QList<TControlDecl> Controls;     // the edit panel (the view panel shows the same fields)
@@ -38,7 +38,7 @@ struct TEditSpec {
 class TRecordEditFrm : public TBasicFrm {
     Q_OBJECT
 public:
-    TRecordEditFrm(const TEditSpec &spec, const std::vector<TColumnDecl> &fields, QWidget *parent = nullptr);
+    TRecordEditFrm(const TEditLayout &layout, const std::vector<TColumnDecl> &fields, QWidget *parent = nullptr);
     ~TRecordEditFrm() override;
 
     // After a save: show the saved record in the view panel (set) or close the window (cleared).
@@ -89,7 +89,7 @@ protected:
 
 private:
     void addAction(QAction *&a, const QString &text, void (TRecordEditFrm::*fn)());
-    TEditSpec m_spec;
+    TEditLayout m_layout;
     std::unique_ptr<TDataSet> m_editRow, m_viewRow;
     TDataBinding *m_editBinding, *m_viewBinding;
     TBoundPanel m_edit, m_view;
@@ -107,8 +107,8 @@ public:
     // Prints one record (report group of one record).
     std::function<void(const R &r)> OnPrint;
 
-    TModuleEditFrm(const TEditSpec &spec, const TModuleDef<R> &def, QWidget *parent = nullptr)
-        : TRecordEditFrm(spec, RecordColumns(def.Columns), parent), m_map(def.Columns), m_key(def.Key)
+    TModuleEditFrm(const TEditLayout &layout, const TModuleDef<R> &def, QWidget *parent = nullptr)
+        : TRecordEditFrm(layout, RecordColumns(def.Columns), parent), m_map(def.Columns), m_key(def.Key)
     {
         UpdateActions();
     }

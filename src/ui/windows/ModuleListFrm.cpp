@@ -23,14 +23,14 @@ void PrintModuleReport(const QList<TDataSet *> &sets, int group)
 
 TModuleListFrm::TModuleListFrm(QWidget *parent) : TBasicFrm(parent) {}
 
-void TModuleListFrm::Build(const TListSpec &spec, TQuerySet *set, TModuleWhere *where)
+void TModuleListFrm::Build(const TListLayout &layout, TQuerySet *set, TModuleWhere *where)
 {
-    m_spec = spec;
+    m_layout = layout;
     m_set = set;
     m_where = where;
-    setWindowTitle(spec.Caption);
-    setObjectName(spec.Name);
-    set->SetTag(spec.ReportGroup);
+    setWindowTitle(layout.Caption);
+    setObjectName(layout.Name);
+    set->SetTag(layout.ReportGroup);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -41,7 +41,7 @@ void TModuleListFrm::Build(const TListSpec &spec, TQuerySet *set, TModuleWhere *
 
     // The criteria panel: the declared controls, then the three buttons.
     m_binding = new TDataBinding(where, this);
-    m_find = BuildBoundPanel(this, where, m_binding, spec.Criteria, 3);
+    m_find = BuildBoundPanel(this, where, m_binding, layout.Criteria, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     SearchButton = new QPushButton(QStringLiteral("查询"), m_find.Panel);
@@ -59,7 +59,7 @@ void TModuleListFrm::Build(const TListSpec &spec, TQuerySet *set, TModuleWhere *
 
     auto *gridPanel = new QWidget(this);
     outer->addWidget(gridPanel, 1);
-    m_grid = new ThxGridcx(this, spec.LayoutKey, set, gridPanel);
+    m_grid = new ThxGridcx(this, layout.LayoutKey, set, gridPanel);
     connect(m_grid, &ThxCustomGrid::OnDblClick, this, [this] { EditClick(); });
     connect(FunctionButton, &QPushButton::clicked, this, [this] {
         m_grid->PopupMenuHx()->popup(FunctionButton->mapToGlobal(QPoint(0, FunctionButton->height())));
@@ -96,14 +96,14 @@ void TModuleListFrm::buildToolbar()
     settings->addAction(m_grid->ActionTableStyleSave());
     settings->addSeparator();
     ActOptions = settings->addAction(QStringLiteral("选项"), this, [this] { OptionsClick(); });
-    ActOptions->setVisible(m_spec.OptionPages != 0);
+    ActOptions->setVisible(m_layout.OptionPages != 0);
     ActSettings = dropDown(QStringLiteral("设置"), settings);
     m_toolbar->addSeparator();
     ActExit = m_toolbar->addAction(QStringLiteral(" 退出 "), this, [this] { close(); });
 
     // The grid's own menu gets the record actions.
     AddRecordItems(m_grid->PopupMenuHx(), this, [this] { NewClick(); }, [this] { EditClick(); },
-                   [this] { DeleteClick(); }, m_spec.DeleteLastInPopup);
+                   [this] { DeleteClick(); }, m_layout.DeleteLastInPopup);
 }
 
 void TModuleListFrm::buildMenus()
@@ -144,7 +144,7 @@ void TModuleListFrm::showEvent(QShowEvent *e)
 void TModuleListFrm::SearchClick()
 {
     RunGuarded([this] { DoSearch(); });
-    ReloadPanelItems(m_find, m_spec.Criteria);
+    ReloadPanelItems(m_find, m_layout.Criteria);
 }
 
 void TModuleListFrm::ResetClick() { m_where->Reset(); }
@@ -165,11 +165,11 @@ void TModuleListFrm::RefreshClick()
 
 void TModuleListFrm::PrintClick()
 {
-    RunGuarded([this] { PrintModuleReport({m_set, m_where}, m_spec.ReportGroup); });
+    RunGuarded([this] { PrintModuleReport({m_set, m_where}, m_layout.ReportGroup); });
 }
 
 void TModuleListFrm::OptionsClick()
 {
-    if (m_spec.OptionPages != 0)
-        OpenOptions(m_spec.OptionPages, this);
+    if (m_layout.OptionPages != 0)
+        OpenOptions(m_layout.OptionPages, this);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The list window of an HR module: toolbar, merged menus, a criteria panel bound to the filter
 // record ("查询", "重置", "功能▼") and the grid with its layout key, printing through the list's
-// report group, export and the module's option page. A module declares a TListSpec and
+// report group, export and the module's option page. A module declares a TListLayout and
 // derives from TModuleEditList<TSet, TWhere, TEdit>, which opens its edit window with the
 // hooks bound to the list's set (or from TModuleList with record windows of its own). Each
 // list class exists once (ShowMDIChild).
 //
 //   class TContractList_Frm : public TModuleEditList<TContractSet, TContractWhere, TContractEditFrm> {
 //   public:
-//       explicit TContractList_Frm(const QString &caption) : TModuleList(Spec(caption)) {}
+//       explicit TContractList_Frm(const QString &caption) : TModuleList(Layout(caption)) {}
 //   };
 #include "data/records/ModuleSet.h"
 #include "ui/windows/BoundPanel.h"
@@ -28,7 +28,7 @@ class QToolBar;
 class TDataBinding;
 class ThxGridcx;
 
-struct TListSpec {
+struct TListLayout {
     QString Caption;                  // "合同库"
     QString Name;                     // object name, also the help topic ("ContractListFrm")
     int LayoutKey = 0;                // the grid's layout number
@@ -95,7 +95,7 @@ public:
 
 protected:
     // Called by the module's constructor once the set and the filter record exist.
-    void Build(const TListSpec &spec, TQuerySet *set, TModuleWhere *where);
+    void Build(const TListLayout &layout, TQuerySet *set, TModuleWhere *where);
     virtual void DoSearch() = 0;
     virtual void DoRefresh() = 0;
     virtual void DoNew() = 0;
@@ -106,7 +106,7 @@ protected:
 private:
     void buildToolbar();
     void buildMenus();
-    TListSpec m_spec;
+    TListLayout m_layout;
     TQuerySet *m_set = nullptr;
     TModuleWhere *m_where = nullptr;
     TDataBinding *m_binding = nullptr;
@@ -122,9 +122,9 @@ class TModuleList : public TModuleListFrm {
 public:
     using R = typename TSet::TRecord;
 
-    explicit TModuleList(const TListSpec &spec, QWidget *parent = nullptr) : TModuleListFrm(parent)
+    explicit TModuleList(const TListLayout &layout, QWidget *parent = nullptr) : TModuleListFrm(parent)
     {
-        Build(spec, &m_set, &m_where);
+        Build(layout, &m_set, &m_where);
     }
 
     TWhere *Where() { return &m_where; }
