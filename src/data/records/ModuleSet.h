@@ -205,6 +205,50 @@ public:
         return true;
     }
 
+    // The class-level operations, for windows opened without a list (the employee list, the
+    // profile): each runs in a private TSet, so a module's own Store (a transfer that moves
+    // the employee) and its checks apply exactly as in a list.
+    // Saves r (update by key, or insert: r gets its key); false when its row is gone.
+    template <class TSet>
+    static bool StoreRecord(R &r)
+    {
+        TSet s;
+        const int key = r.*(s.m_key);
+        if (key > 0) {
+            if (!s.SearchKey(key))
+                return false;
+        } else {
+            s.Open(TCriteria::AppendTo(s.m_def.ListSql, QStringLiteral(" and 1=0")));
+        }
+        return s.Save(r);
+    }
+    // Deletes r's row by key; false when it was not there.
+    template <class TSet>
+    static bool DeleteRecord(const R &r)
+    {
+        TSet s;
+        return s.SearchKey(r.*(s.m_key)) && s.Delete();
+    }
+    // The complete record after (direction > 0) or before (direction < 0) key, or with that
+    // key (0), within the operator's departments; r stays as it was when there is none.
+    template <class TSet>
+    static bool FetchNear(int key, int direction, R &r)
+    {
+        TSet s;
+        if (direction == 0)
+            return ReadComplete<TSet>(key, r);
+        const QString &col = s.m_def.KeyColumn;
+        QString sql = s.m_def.ListSql.trimmed();
+        sql.insert(sql.indexOf(QLatin1Char(' ')) + 1, QStringLiteral("top 1 "));
+        sql = TCriteria::AppendTo(sql, QStringLiteral(" and %1%2:Id").arg(col, direction > 0 ? ">" : "<") + s.DeptLimit())
+            + QStringLiteral(" order by %1%2").arg(col, direction > 0 ? QString() : QStringLiteral(" desc"));
+        s.Open(sql, {MakeParam(QStringLiteral("Id"), key)});
+        if (s.IsEmpty())
+            return false;
+        s.ReadRecord(r);
+        return true;
+    }
+
 protected:
     // One record by key: direction 0 this key, 1 the next key, anything else the previous
     // key. oneSql contains "%s" where the key condition goes and reads parameter :Id. Runs in a

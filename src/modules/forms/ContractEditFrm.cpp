@@ -31,11 +31,7 @@ TEditLayout windowLayout()
 TContractEditFrm::TContractEditFrm(QWidget *parent) : TModuleEditFrm(windowLayout(), TContractSet::Def(), parent)
 {
     OnReread = &TContractSet::ReadComplete<TContractSet>;
-    OnPrint = [](const RContract &r) {
-        TContractSet one;
-        if (one.SearchKey(r.ContractId))
-            PrintModuleReport({&one}, TContractSet::RecordGroup);
-    };
+    OnPrint = [](const RContract &r) { PrintModuleRecord<TContractSet>(r.ContractId, TContractSet::RecordGroup); };
 }
 
 RContract TContractEditFrm::NewRecord(const TPickedEmployee &e)
@@ -50,10 +46,5 @@ RContract TContractEditFrm::NewRecord(const TPickedEmployee &e)
 
 bool TContractEditFrm::CheckRecord(const RContract &r)
 {
-    if (!r.ContractType.trimmed().isEmpty())
-        return true;
-    Say(false, QStringLiteral("类别必须填写"));
-    if (QWidget *w = EditControl(QStringLiteral("ContractType")))
-        w->setFocus();
-    return false;
+    return !r.ContractType.trimmed().isEmpty() || Refuse(QStringLiteral("ContractType"), QStringLiteral("类别必须填写"));
 }

@@ -1,5 +1,7 @@
 #include "ui/windows/BoundPanel.h"
 
+#include "data/ActionGuard.h"
+#include "system/hxProj.h"
 #include "ui/controls/DataBinding.h"
 #include "ui/controls/hxComboBox.h"
 #include "ui/controls/hxDateTimePicker.h"
@@ -8,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -48,6 +51,32 @@ QWidget *makeControl(QWidget *parent, TDataSet *set, TDataBinding *b, const TCon
         m->setMinimumHeight(60);
         b->Bind(m, f);
         return m;
+    }
+    case TCtl::Pick: {
+        auto *cell = new QWidget(parent);
+        auto *h = new QHBoxLayout(cell);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto *e = new ThxEdit(cell);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        b->Bind(e, f);
+        auto *button = new QPushButton(QStringLiteral("..."), cell);
+        button->setObjectName(field + QStringLiteral("Pick"));
+        button->setAutoDefault(false);
+        button->setFixedWidth(30);
+        h->addWidget(e, 1);
+        h->addWidget(button);
+        cell->setFocusProxy(button);
+        QObject::connect(button, &QPushButton::clicked, cell, [set, b, pick = d.Pick, cell] {
+            RunGuarded([&] {
+                b->Flush();
+                if (!set->Editing())
+                    set->Edit();
+                if (pick && pick(*set, cell))
+                    b->Reload();
+            });
+        });
+        return cell;
     }
     }
     return nullptr;
@@ -102,6 +131,16 @@ TBoundPanel BuildBoundPanel(QWidget *parent, TDataSet *set, TDataBinding *bindin
         grid->setColumnStretch(c * 2 + 1, 1);
     grid->setRowStretch(row + 1, 1);
     return out;
+}
+
+std::function<QString()> PickListItems(int index)
+{
+    return [index] { return PickLists.ListByIndex(index); };
+}
+
+std::function<QString()> PickListItems(const QString &label)
+{
+    return [label] { return PickLists.ListByLabel(label); };
 }
 
 void ReloadPanelItems(const TBoundPanel &panel, const QList<TControlDecl> &decls)

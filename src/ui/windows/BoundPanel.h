@@ -25,7 +25,8 @@ enum class TCtl {
     Date,          // a date, always set
     OptionalDate,  // a date with a tick box; unticked = no date
     DateRange,     // two optional dates: Field "从" ... Label2 ... Field2
-    Memo           // multi-line text on a row of its own
+    Memo,          // multi-line text on a row of its own
+    Pick           // shows the field read-only; "..." beside it runs Pick, which may set fields
 };
 
 struct TControlDecl {
@@ -34,6 +35,9 @@ struct TControlDecl {
     TCtl Kind = TCtl::Edit;
     std::function<QString()> Items;   // one item per line
     QString Field2, Label2;           // DateRange
+    // Pick: gets the row (pending typing already in it) and the panel; true when it changed
+    // fields, which the controls then show.
+    std::function<bool(TDataSet &row, QWidget *panel)> Pick;
 };
 
 struct TBoundPanel {
@@ -46,6 +50,10 @@ struct TBoundPanel {
 // Builds the controls into a new panel and binds them to the set's fields (which must exist).
 TBoundPanel BuildBoundPanel(QWidget *parent, TDataSet *set, TDataBinding *binding, const QList<TControlDecl> &decls,
                             int pairsPerRow = 2);
+// Items of a stored pick list (TControlDecl::Items): by its position, or by its label.
+std::function<QString()> PickListItems(int index);
+std::function<QString()> PickListItems(const QString &label);
+
 // Re-reads the items of the drop-downs (after a save added a value).
 void ReloadPanelItems(const TBoundPanel &panel, const QList<TControlDecl> &decls);
 

@@ -6,6 +6,7 @@
 #include "ui/windows/ModuleListFrm.h"
 
 #include <QWidget>
+#include <functional>
 
 class QPushButton;
 class ThxGridcx;
@@ -21,6 +22,9 @@ public:
 
     ThxGridcx *Grid() const { return m_grid; }
     QPushButton *AddButton, *EditButton, *DeleteButton, *QueryButton;
+    // Set by whoever shows the frame: called after a record of this employee was saved from
+    // it, since a module may change the employee's own data (a transfer moves the employee).
+    std::function<void()> Changed;
 
     void AddClick();
     void EditClick();
@@ -77,11 +81,22 @@ protected:
     void DoAdd() override
     {
         if (this->m_emp.Id > 0)
-            OpenBoundEdit<TEdit>(&this->m_set, false)->StartNew(this->m_emp);
+            openEdit()->StartNew(this->m_emp);
     }
     void DoEdit() override
     {
         if (this->m_set.Active() && !this->m_set.IsEmpty())
-            OpenBoundEdit<TEdit>(&this->m_set, false)->EditRecord(this->m_set.CurrentRecord());
+            openEdit()->EditRecord(this->m_set.CurrentRecord());
+    }
+
+private:
+    TEdit *openEdit()
+    {
+        TEdit *w = OpenBoundEdit<TEdit>(&this->m_set, false);
+        w->OnSaved = [changed = this->Changed](const auto &) {
+            if (changed)
+                changed();
+        };
+        return w;
     }
 };

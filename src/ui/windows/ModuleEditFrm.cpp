@@ -131,12 +131,32 @@ void TRecordEditFrm::Say(bool error, const QString &text)
                            QStringLiteral("\r%1\t").arg(text));
 }
 
+bool TRecordEditFrm::RequireFilled(std::initializer_list<TRequired> required)
+{
+    for (const TRequired &q : required)
+        if (m_editRow->FieldByName(q.Field)->AsString().trimmed().isEmpty())
+            return Refuse(q.Focus.isEmpty() ? q.Field : q.Focus, q.Message);
+    return true;
+}
+
+bool TRecordEditFrm::Refuse(const QString &field, const QString &message)
+{
+    Say(false, message);
+    if (QWidget *w = EditControl(field))
+        w->setFocus();
+    return false;
+}
+
 void TRecordEditFrm::NewClick()
 {
-    RunGuarded([this] { EmployeePicker()(this, CurrentEmpId() > 0 ? CurrentEmpId() : -1, [this](const TPickedEmployee &e) {
-        PickedForNew(e);
-        return true;
-    }); });
+    RunGuarded([this] {
+        if (m_layout.NewRight >= 0)
+            CheckRight(m_layout.NewRight);
+        EmployeePicker()(this, CurrentEmpId() > 0 ? CurrentEmpId() : -1, [this](const TPickedEmployee &e) {
+            PickedForNew(e);
+            return true;
+        });
+    });
 }
 
 void TRecordEditFrm::ModifyClick()

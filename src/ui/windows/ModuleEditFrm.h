@@ -32,6 +32,7 @@ struct TEditLayout {
     QString Name;                     // object name, also the help topic ("ContractEditFrm")
     QList<TControlDecl> Controls;     // the edit panel (the view panel shows the same fields)
     int SaveRight = -1;               // checked by "确定"
+    int NewRight = -1;                // checked by " 新建 " before the employee is picked
     int DeleteRight = -1;             // checked by "删除"
 };
 
@@ -86,6 +87,15 @@ protected:
     void UpdateActions();
     // "\r" + text + "\t" in an information or error box.
     static void Say(bool error, const QString &text);
+    // A field of the edit panel that must not be empty, and what to say when it is.
+    struct TRequired {
+        QString Field, Message;
+        QString Focus = {};   // the control to focus when it is not Field's own
+    };
+    // The first required field left empty: its message, focus to its control, false.
+    bool RequireFilled(std::initializer_list<TRequired> required);
+    // The message and focus for a field whose value is wrong; always false.
+    bool Refuse(const QString &field, const QString &message);
 
 private:
     void addAction(QAction *&a, const QString &text, void (TRecordEditFrm::*fn)());
@@ -106,6 +116,9 @@ public:
     std::function<bool(int key, R &r)> OnReread;
     // Prints one record (report group of one record).
     std::function<void(const R &r)> OnPrint;
+    // After a successful save, with the saved record (the opener's view of the employee
+    // follows a transfer).
+    std::function<void(const R &r)> OnSaved;
 
     TModuleEditFrm(const TEditLayout &layout, const TModuleDef<R> &def, QWidget *parent = nullptr)
         : TRecordEditFrm(layout, RecordColumns(def.Columns), parent), m_map(def.Columns), m_key(def.Key)
@@ -121,6 +134,18 @@ public:
         OnPrev = [set](R &r) { return set->Prior(r); };
         OnNext = [set](R &r) { return set->Next(r); };
         OnDrop = [set](R &r) { return set->DeleteById(r); };
+        UpdateActions();
+    }
+    // Binds the hooks to the module's class-level operations: for a window opened without a
+    // list (the employee list, the profile), saving, deleting and stepping by key still work.
+    template <class TSet>
+    void BindClassOps()
+    {
+        OnPost = [](R &r) { return TSet::template StoreRecord<TSet>(r); };
+        OnPrev = [this](R &r) { return TSet::template FetchNear<TSet>(r.*m_key, -1, r); };
+        OnNext = [this](R &r) { return TSet::template FetchNear<TSet>(r.*m_key, 1, r); };
+        OnDrop = [](R &r) { return TSet::template DeleteRecord<TSet>(r); };
+        OnReread = &TSet::template ReadComplete<TSet>;
         UpdateActions();
     }
     // Call after binding or clearing hooks by hand.
@@ -175,6 +200,8 @@ protected:
             return TPostResult::Failed;
         setCurrent(r);
         loadEdit(r);
+        if (OnSaved)
+            OnSaved(r);
         return TPostResult::Saved;
     }
     bool Step(THook h) override

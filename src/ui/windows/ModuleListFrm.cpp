@@ -149,7 +149,14 @@ void TModuleListFrm::SearchClick()
 
 void TModuleListFrm::ResetClick() { m_where->Reset(); }
 
-void TModuleListFrm::NewClick() { RunGuarded([this] { DoNew(); }); }
+void TModuleListFrm::NewClick()
+{
+    RunGuarded([this] {
+        if (m_layout.NewRight >= 0)
+            CheckRight(m_layout.NewRight);
+        DoNew();
+    });
+}
 void TModuleListFrm::EditClick() { RunGuarded([this] { DoEdit(); }); }
 void TModuleListFrm::DeleteClick() { RunGuarded([this] { DoDelete(); }); }
 

@@ -33,6 +33,7 @@ struct TListLayout {
     QString Name;                     // object name, also the help topic ("ContractListFrm")
     int LayoutKey = 0;                // the grid's layout number
     int ReportGroup = 0;              // printing of the list; also the set's tag
+    int NewRight = -1;                // checked by "新建" before the employee is picked
     int OptionPages = 0;              // options dialog pages of "选项" (0: no entry)
     bool DeleteLastInPopup = false;   // "删除..." at the end of the grid's menu instead of the top
     QList<TControlDecl> Criteria;
@@ -64,6 +65,15 @@ TEdit *OpenBoundEdit(TSet *set, bool viewVisible = true)
 
 // Prints data sets through a report group (d0, d1 ... in the order given).
 void PrintModuleReport(const QList<TDataSet *> &sets, int group);
+
+// Prints one record, read complete by its key, through the report group of one record.
+template <class TSet>
+void PrintModuleRecord(int key, int group)
+{
+    TSet one;
+    if (one.SearchKey(key))
+        PrintModuleReport({&one}, group);
+}
 
 class TModuleListFrm : public TBasicFrm {
     Q_OBJECT
@@ -172,6 +182,23 @@ protected:
 private:
     QList<QPointer<TEdit>> m_edits;
 };
+
+// The registry's opener of a module's edit window for the employee of the list row or profile:
+// a new record saved through the module's class-level operations; the window closes after the
+// save and tells the opener (TOpenArgs::Changed), whose view of the employee may have changed.
+template <class TEdit, class TSet>
+void OpenModuleEdit(const TOpenArgs &a)
+{
+    if (a.EmpId <= 0)
+        return;
+    auto *w = new TEdit;
+    w->template BindClassOps<TSet>();
+    w->ViewVisible = false;
+    if (a.Changed)
+        w->OnSaved = [changed = a.Changed](const typename TSet::TRecord &) { changed(); };
+    AddMDIChild(w);
+    w->StartNew({a.EmpId, a.EmpCode, a.EmpName});
+}
 
 // The registry's opener of a module list: the list window brought up (once per class); with an
 // employee (employee list, profile) it shows that employee's records.
