@@ -129,8 +129,8 @@ TEST_P(EmployeeFormsTest, QuickSearchFindsALeaverInRedWhoCannotLeaveAgain)
     list->TreeView1->setCurrentItem(list->RootNode());
     EXPECT_EQ(list->Set()->RecordCount(), 2);
     EXPECT_FALSE(list->Set()->Locate("Id", 3));
-    // Modules that have not arrived say so.
-    list->ModuleAction("调职");
+    // Commands no module provides say so.
+    list->ModuleAction("未提供的功能");
     EXPECT_EQ(msgs.texts().last(), "\r\n该功能尚未提供\t");
 }
 

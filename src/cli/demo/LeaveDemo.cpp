@@ -9,6 +9,8 @@
 #include "system/PickList.h"
 #include "system/hxProj.h"
 
+#include <QSet>
+
 namespace {
 
 void runLeaveDemo(TDemoContext &c)
@@ -32,8 +34,14 @@ void runLeaveDemo(TDemoContext &c)
     const QStringList approvers = {QString::fromUtf8("李秀英"), QString::fromUtf8("王建国")};
     const int leavers = qMax(1, ids.size() / 15);
     int left = 0, back = 0;
+    QSet<int> picked;
     for (int i = 0; i < leavers; ++i) {
         const int empId = ids[int(c.Rng.bounded(ids.size()))];
+        // A second leaving of the same employee fails, and a failed save spoils the demo's
+        // one transaction: each employee leaves at most once.
+        if (picked.contains(empId))
+            continue;
+        picked.insert(empId);
         REmpback r;
         if (!TEmpbackSet::NewLeaving(empId, r))
             continue;
