@@ -57,7 +57,7 @@ bool connectSide(TDatabase &db, const QString &arg, bool createFile)
 {
     const QString conn = connectionOf(arg);
     db.SetConnectionString(conn);
-    if (createFile && !db.IsSqlServer()) {
+    if (createFile && db.Dialect().FileDatabase()) {
         const QString file = QFileInfo(db.DataSourceValue().trimmed()).absoluteFilePath();
         QString err;
         if (!EnsureDatabaseFile(file, &err)) {

@@ -421,17 +421,17 @@ QString TBackup::AutoBackupFile(const QString &dir, const QDate &day)
 void TBackup::BackupDatabase(TDatabase &db, const QString &file)
 {
     const QString target = QFileInfo(QDir::fromNativeSeparators(file)).absoluteFilePath();
-    if (db.IsSqlServer())
-        pgBackup(db, target);
-    else
+    if (db.Dialect().FileDatabase())
         sqliteBackup(db, target);
+    else
+        pgBackup(db, target);
 }
 
 void TBackup::CheckRestoreFile(TDatabase &db, const QString &file)
 {
     if (!QFileInfo(file).isFile())
         fail(QStringLiteral("找不到文件 %1.").arg(QDir::toNativeSeparators(file)));
-    const QString bad = db.IsSqlServer() ? checkPgDump(file) : checkSqliteFile(file);
+    const QString bad = db.Dialect().FileDatabase() ? checkSqliteFile(file) : checkPgDump(file);
     if (!bad.isEmpty())
         fail(bad + QStringLiteral("\r\n没有进行任何恢复."));
 }
@@ -453,10 +453,10 @@ QString TBackup::RestoreDatabase(TDatabase &db, const QString &file, const QStri
     } catch (const EBackupError &e) {
         fail(QStringLiteral("恢复前不能写入当前数据的安全备份 %1,没有进行任何恢复.\r\n%2").arg(QDir::toNativeSeparators(safety), e.message()));
     }
-    if (db.IsSqlServer())
-        pgRestore(db, source);
-    else
+    if (db.Dialect().FileDatabase())
         sqliteRestore(db, source);
+    else
+        pgRestore(db, source);
     return safety;
 }
 

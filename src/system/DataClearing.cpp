@@ -50,7 +50,7 @@ QString TDataClearing::BackupPath()
     const RBackupSettings s = TBackup::LoadSettings();
     if (TBackup::CheckDirectory(s.BackDir).isEmpty())
         dir = QDir::fromNativeSeparators(TBackup::NormalizeDirectory(s.BackDir));
-    else if (!Session.IsSqlServer() && !Session.SqliteFile().isEmpty())
+    else if (Session.Dialect().FileDatabase() && !Session.SqliteFile().isEmpty())
         dir = QFileInfo(Session.SqliteFile()).absolutePath();
     else {
         dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

@@ -146,7 +146,7 @@ void copyTable(TDatabase &from, TDatabase &to, const QString &table, const QStri
     const int perBatch = qBound(1, 4000 / int(cols.size()), 200);
     const QString head = to.Translate(QStringLiteral("insert into %1 (%2) values ").arg(table, names.join(QLatin1Char(','))));
     const QString tuple = QLatin1Char('(') + QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    const bool sqliteTarget = !to.IsSqlServer();
+    const bool sqliteTarget = to.Dialect().FileDatabase();
     QSqlQuery batch(to.Connection()), tail(to.Connection());
     int preparedRows = 0;
     auto run = [&](QSqlQuery &ins, const QList<QVariant> &values, int rows) {

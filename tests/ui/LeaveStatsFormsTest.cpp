@@ -166,14 +166,17 @@ TEST_P(LeaveStatsFormsTest, StatisticsCountsChartsAndSavesPictures)
     EXPECT_FALSE(f.Chart()->SaveImage(tmp.filePath("missing/dir/chart.png")));
 }
 
-// Disabled: after a refused band is corrected, closing neither saves nor closes the dialog yet.
-TEST_P(LeaveStatsFormsTest, DISABLED_AgeBandDialogAddsAndStaysOpenOnABadBand)
+// The grid's editor is open on the first band when "添加" appends: the new band must land in
+// its own row, the first band stays as it was.
+TEST_P(LeaveStatsFormsTest, AgeBandDialogAddsAndStaysOpenOnABadBand)
 {
     const int before = VarToInt(Session.SelectValue("select count(*) from agecount"));
     TAgecountFrm dlg;
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("年龄段设置"));
+    const QVariant firstBand = dlg.Bands()->CellValue(0, dlg.Bands()->ItemNameFld);
     dlg.AddClick();
+    EXPECT_EQ(dlg.Bands()->CellValue(0, dlg.Bands()->ItemNameFld), firstBand);
     EXPECT_EQ(dlg.Bands()->ItemNameFld->AsString(), QString::fromUtf8("新的年龄段"));
     EXPECT_EQ(dlg.Bands()->AgeminFld->AsInteger(), 20);
     EXPECT_EQ(dlg.Bands()->AgemaxFld->AsInteger(), 30);

@@ -94,7 +94,7 @@ bool TDatabase::Connect(const QString &connectionString)
     } catch (const std::exception &e) {
         close();
         const auto *dbe = dynamic_cast<const EDatabaseError *>(&e);
-        InfoMessage(ConnectFailureText(IsSqlServer(), dbe ? dbe->message() : QString::fromUtf8(e.what())));
+        InfoMessage(ConnectFailureText(!Dialect().FileDatabase(), dbe ? dbe->message() : QString::fromUtf8(e.what())));
     }
     return Connected();
 }

@@ -190,8 +190,17 @@ bool TRecordSetModel::setData(const QModelIndex &index, const QVariant &value, i
         return false;
     TField *f = fieldAt(index.column());
     try {
-        if (m_set->CurrentRow() != index.row())
+        if (m_set->CurrentRow() != index.row()) {
+            // An editor still open on a row the cursor left without the view (code appended
+            // a row, or moved) commits late. Moving back would post the other row's pending
+            // insert or edit half-done and write into the wrong row: an unchanged value is
+            // dropped, and nothing is written while the cursor's own row is being edited.
+            if (m_set->CellValue(index.row(), f).toString() == value.toString())
+                return true;
+            if (m_set->Editing())
+                return false;
             m_set->MoveTo(index.row());
+        }
         m_set->Edit();
         f->SetValue(value);
     } catch (const std::exception &e) {

@@ -10,6 +10,7 @@
 #include "system/hxProj.h"
 #include "ui/controls/hxComboBox.h"
 #include "ui/controls/hxDateTimePicker.h"
+#include "ui/windows/EmpPicker.h"
 #include "ui/windows/MdiHost.h"
 #include "ui/windows/ModuleRegistry.h"
 
@@ -18,12 +19,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -293,9 +293,12 @@ void TDisbackEditFrm::failed(const QString &text)
 
 void TDisbackEditFrm::NewClick()
 {
-    const int id = PickEmployeeForLeave(this);
-    if (id > 0 && !StartLeave(id))
-        failed(str("没有找到该职员"));
+    QPointer<TDisbackEditFrm> self(this);
+    EmployeePicker()(this, -1, [self](const TPickedEmployee &e) {
+        if (self && !self->StartLeave(e.Id))
+            self->failed(str("没有找到该职员"));
+        return true;
+    });
 }
 
 void TDisbackEditFrm::EditClick()
@@ -437,57 +440,6 @@ void TDisbackEditFrm::CancelClick()
     ShowRecord(m_rec);
 }
 
-// ---- picking the employee who leaves ----------------------------------------------------------
-
-int PickEmployeeForLeave(QWidget *parent)
-{
-    TADlgFrm dlg(parent);
-    dlg.setWindowTitle(str("选择职员"));
-    dlg.SetPlacement(TaFrm::TPlacement::CentreOnOwner);
-    auto *l = new QVBoxLayout(dlg.Body());
-    auto *find = new QLineEdit(dlg.Body());
-    find->setPlaceholderText(str("输入姓名或编号查找"));
-    auto *table = new QTableWidget(dlg.Body());
-    table->setColumnCount(3);
-    table->setHorizontalHeaderLabels({EmpLabels.Caption(QStringLiteral("Code")), str("姓名"), str("所在部门")});
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->verticalHeader()->hide();
-    l->addWidget(find);
-    l->addWidget(table, 1);
-    auto fill = [table](const QString &text) {
-        table->setRowCount(0);
-        const QString t = QuotedSqlText(text.trimmed());
-        QString where = QStringLiteral(" where e.JoutId is null");
-        if (!t.isEmpty())
-            where += QStringLiteral(" and (e.Name %1 '%%2%' or j.Code %1 '%%2%')").arg(Session.Dialect().LikeOperator(), t);
-        QSqlQuery q = Session.Select(QStringLiteral("select e.Id, j.Code, e.Name, j.DutyDeptId from employee e left join empjoin j"
-                                                    " on e.Id=j.EmpId") + where + DeptLimitCriteria(QStringLiteral("j.DutyDeptId"))
-                                     + QStringLiteral(" order by j.Code"));
-        while (q.next() && table->rowCount() < 500) {
-            const int row = table->rowCount();
-            table->insertRow(row);
-            auto *code = new QTableWidgetItem(VarToStr(q.value(1)));
-            code->setData(Qt::UserRole, q.value(0).toInt());
-            table->setItem(row, 0, code);
-            table->setItem(row, 1, new QTableWidgetItem(VarToStr(q.value(2))));
-            table->setItem(row, 2, new QTableWidgetItem(DeptSet.PathOf(VarToStr(q.value(3)))));
-        }
-        if (table->rowCount() > 0)
-            table->selectRow(0);
-    };
-    DeptSet.Reload();
-    fill(QString());
-    QObject::connect(find, &QLineEdit::textChanged, &dlg, [fill](const QString &t) { RunGuarded([&] { fill(t); }); });
-    QObject::connect(table, &QTableWidget::cellDoubleClicked, &dlg, [&dlg] { dlg.accept(); });
-    dlg.resize(480, 420);
-    if (dlg.exec() != QDialog::Accepted || table->currentRow() < 0)
-        return 0;
-    return table->item(table->currentRow(), 0)->data(Qt::UserRole).toInt();
-}
-
 ORG_REGISTER_MODULE(leaveEdit, [] {
     TModuleEntry e;
     e.Key = QStringLiteral("leave.edit");
@@ -496,7 +448,11 @@ ORG_REGISTER_MODULE(leaveEdit, [] {
     e.EmpListActions = {QString::fromUtf8("离职")};
     e.Open = [](const TOpenArgs &a) {
         if (a.EmpId > 0)
-            TDisbackEditFrm::OpenLeaveEntry(a.EmpId, nullptr);
+            TDisbackEditFrm::OpenLeaveEntry(a.EmpId, nullptr, [changed = a.Changed](const REmpback &) {
+                // The list row or profile that asked shows the leaving at once (red, no re-query).
+                if (changed)
+                    changed();
+            });
     };
     return e;
 }());

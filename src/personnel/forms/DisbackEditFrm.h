@@ -85,5 +85,3 @@ private:
     QPushButton *m_ok, *m_cancel, *m_ok2, *m_cancel2;
 };
 
-// Picks an in-service employee for a new leaving; 0 when the user cancels.
-int PickEmployeeForLeave(QWidget *parent);

@@ -12,7 +12,8 @@
 #include "ui/grid/GridView.h"
 #include "ui/controls/hxMenus.h"
 #include "ui/grid/hxDBGrids.h"
-#include "ui/windows/HtmlPrint.h"
+#include "report/hxRep.h"
+#include "ui/windows/EmpPicker.h"
 #include "ui/windows/MdiHost.h"
 #include "ui/windows/ModuleRegistry.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -149,15 +151,18 @@ void TDisbackListFrm::ResetClick()
 
 void TDisbackListFrm::NewClick()
 {
-    const int id = PickEmployeeForLeave(this);
-    if (id <= 0)
-        return;
-    auto *f = new TDisbackEditFrm(TEmpbackHandlers::Of(*m_set), false);
-    if (!f->StartLeave(id)) {
-        delete f;
-        return;
-    }
-    AddMDIChild(f);
+    QPointer<TDisbackListFrm> self(this);
+    EmployeePicker()(this, -1, [self](const TPickedEmployee &e) {
+        if (!self)
+            return true;
+        auto *f = new TDisbackEditFrm(TEmpbackHandlers::Of(*self->m_set), false);
+        if (!f->StartLeave(e.Id)) {
+            delete f;
+            return false;
+        }
+        AddMDIChild(f);
+        return true;
+    });
 }
 
 TDisbackEditFrm *TDisbackListFrm::EditClick()
@@ -197,7 +202,7 @@ void TDisbackListFrm::RefreshClick()
 
 void TDisbackListFrm::PrintClick()
 {
-    PrintHtml(DataSetHtml(str("复职记录"), *m_set), this);
+    PrintReport({m_set.get(), m_where.get()}, 19);
 }
 
 ORG_REGISTER_MODULE(leaveList, [] {

@@ -6,6 +6,7 @@
 #include "personnel/forms/EmpFormKit.h"
 #include "personnel/forms/EmponEditFrm.h"
 #include "ui/grid/hxDBGrids.h"
+#include "ui/windows/EmpPicker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,3 +115,17 @@ void TEmpPickFrm::OkClick()
     if (m_onPicked(m_set->GetEmployees()) == QDialog::Accepted)
         accept();
 }
+
+// Module windows ask for an employee through EmployeePicker(): it is this dialog.
+static const bool pickerInstalled = [] {
+    EmployeePicker() = [](QWidget *parent, int empId, const TEmpPickedFn &picked) {
+        TEmpPickFrm::PickEmployee(empId, [picked](const REmployees &r) {
+            TPickedEmployee e;
+            e.Id = r.Employee.Id;
+            e.Code = r.Empjoin.Code;
+            e.Name = r.Employee.Name;
+            return picked(e) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        }, parent);
+    };
+    return true;
+}();

@@ -1,19 +1,32 @@
 #include "personnel/forms/EmpPrint.h"
 
-#include "personnel/EmpPicture.h"
 #include "personnel/Employee.h"
-#include "ui/windows/ModuleRegistry.h"
+#include "report/ReportGroups.h"
+#include "report/hxRep.h"
 
-// Until the report engine is part of the program, printing runs the registry's report entry,
-// which answers "该功能尚未提供".
-static void runReport(int group, QWidget *parent)
+void PrintEmployeeList(TEmployeeSet &set, TEmployeeWhere &where, QWidget *)
 {
-    TOpenArgs a;
-    a.Parent = parent;
-    a.EmpId = group;
-    TModuleRegistry::Run(TModuleRegistry::ByKey(QStringLiteral("report.print")), a);
+    PrintReport({&set, &where}, 1);
 }
 
-void PrintEmployeeList(TEmployeeSet &, TEmployeeWhere &, QWidget *parent) { runReport(1, parent); }
+void PrintEmployeeProfile(int empId, QWidget *)
+{
+    TEmployeeWhere where;
+    where.Reset();
+    where.EmpIdFld->SetValue(empId);
+    TEmployeeSet one;
+    one.Search(where);
+    PrintReport({&one, &where}, 14);
+}
 
-void PrintEmployeeProfile(int, QWidget *parent) { runReport(14, parent); }
+// The command-line tool's default data of the employee groups: every employee in service.
+static TReportGroupRegistrar employeeList(1, QString::fromUtf8("职员列表"), [](int) {
+    TReportSets sets;
+    auto where = std::make_unique<TEmployeeWhere>();
+    where->Reset();
+    auto list = std::make_unique<TEmployeeSet>();
+    list->Search(*where);
+    sets.push_back(std::move(list));
+    sets.push_back(std::move(where));
+    return sets;
+});

@@ -16,6 +16,7 @@
 #include "ui/windows/MdiHost.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QApplication>
 #include <QColor>
 #include <QHBoxLayout>
@@ -405,6 +406,13 @@ void TEmponListFrm::FindClick()
     search();
 }
 
+void TEmponListFrm::SearchWith(const std::function<void(TEmployeeWhere &)> &criteria)
+{
+    m_where->Reset();
+    criteria(*m_where);
+    search();
+}
+
 void TEmponListFrm::AdvancedClick()
 {
     TEmpFindFrm::Open([this](TEmployeeWhere &w) {
@@ -476,7 +484,10 @@ TOpenArgs TEmponListFrm::argsOfRow()
         a.EmpName = m_set->NameFld->AsString();
         const int id = a.EmpId;
         // The module changed the employee (a leaving, a transfer): the row shows it at once.
-        a.Changed = [this, id] { RunGuarded([this, id] { m_set->RefreshRow(id); UpdateActions(); }); };
+        a.Changed = [self = QPointer<TEmponListFrm>(this), id] {
+            if (self)
+                RunGuarded([&] { self->m_set->RefreshRow(id); self->UpdateActions(); });
+        };
     }
     return a;
 }

@@ -6,6 +6,8 @@
 #include "ui/windows/ModuleRegistry.h"
 #include "ui/windows/aFrm.h"
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -33,6 +35,8 @@ public:
     QTreeWidgetItem *RootNode() const { return m_root; }
 
     void FindClick();
+    // Searches with a fresh filter record the caller fills in (a reminder's criteria).
+    void SearchWith(const std::function<void(TEmployeeWhere &)> &criteria);
     void AdvancedClick();
     void NewClick();
     void OpenClick();

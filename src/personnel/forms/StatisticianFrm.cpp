@@ -8,7 +8,7 @@
 #include "personnel/forms/CountChart.h"
 #include "ui/controls/hxMenus.h"
 #include "ui/grid/hxDBGrids.h"
-#include "ui/windows/HtmlPrint.h"
+#include "report/hxRep.h"
 #include "ui/windows/MdiHost.h"
 #include "ui/windows/ModuleRegistry.h"
 
@@ -122,9 +122,7 @@ void TStatisticianFrm::SaveChartClick()
 
 void TStatisticianFrm::PrintClick()
 {
-    QString html = DataSetHtml(m_count->Attribute(), *m_count);
-    html += QStringLiteral("<p>%1 %2</p>").arg(QString::fromUtf8("合计:")).arg(m_count->CountSum());
-    PrintHtml(html, this);
+    PrintReport({m_count.get()}, 38);
 }
 
 void TStatisticianFrm::PrintChartClick()

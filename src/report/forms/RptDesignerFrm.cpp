@@ -117,8 +117,9 @@ public:
                         QStringLiteral("图片\n%1").arg(m_obj.field.isEmpty() ? m_obj.file : m_obj.field));
             break;
         case TRptObjectType::Line:
+            // The item is at least 2 pixels in each direction to be picked; the line is exact.
             p->setPen(pen);
-            p->drawLine(r.topLeft(), r.bottomRight());
+            p->drawLine(QPointF(0, 0), QPointF(m_obj.w * S, m_obj.h * S));
             break;
         case TRptObjectType::Rect:
             p->setPen(pen);
@@ -484,7 +485,7 @@ TRptDesignerFrm::TRptDesignerFrm(TRep &rep, QWidget *parent) : TaFrm(parent, Qt:
     split->addWidget(m_canvas);
     split->addWidget(m_propScroll);
     split->setStretchFactor(1, 1);
-    split->setSizes({190, 700, 250});
+    split->setSizes({170, 770, 240});
     lay->addWidget(split, 1);
 
     connect(open, &QAction::triggered, this, [this] {

@@ -108,6 +108,8 @@ TRptPreviewFrm::TRptPreviewFrm(std::unique_ptr<TRptDocument> doc, const QString 
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new TRptPageView(*m_doc, m_scroll);
     m_scroll->setWidget(m_view);
+    // Fit width and whole page follow the visible area (also when a scroll bar comes or goes).
+    m_scroll->viewport()->installEventFilter(this);
     lay->addWidget(m_scroll, 1);
 
     connect(print, &QAction::triggered, this, [this] { RunGuarded([this] { PrintClick(); }); });
@@ -172,11 +174,11 @@ void TRptPreviewFrm::refresh()
     m_view->Show(m_page, Scale());
 }
 
-void TRptPreviewFrm::resizeEvent(QResizeEvent *e)
+bool TRptPreviewFrm::eventFilter(QObject *watched, QEvent *e)
 {
-    TaFrm::resizeEvent(e);
-    if (m_zoom != TZoom::Percent)
+    if (watched == m_scroll->viewport() && e->type() == QEvent::Resize && m_zoom != TZoom::Percent)
         refresh();
+    return TaFrm::eventFilter(watched, e);
 }
 
 void TRptPreviewFrm::keyPressEvent(QKeyEvent *e)

@@ -1,6 +1,7 @@
 #include "ui/windows/ModuleListFrm.h"
 
 #include "data/ActionGuard.h"
+#include "report/hxRep.h"
 #include "system/forms/OptionEditorFrm.h"
 #include "ui/controls/DataBinding.h"
 #include "ui/controls/hxMenus.h"
@@ -16,9 +17,7 @@
 
 void PrintModuleReport(const QList<TDataSet *> &sets, int group)
 {
-    Q_UNUSED(sets);
-    Q_UNUSED(group);
-    InfoMessage(QStringLiteral("该功能尚未提供"));
+    PrintReport(sets, group);
 }
 
 TModuleListFrm::TModuleListFrm(QWidget *parent) : TBasicFrm(parent) {}
