@@ -147,6 +147,13 @@ TEST_P(PersonnelEventFormsTest, StoredRecordSavedWithoutAListStepsAndDeletesByKe
     msgs.answers = {true};
     w.ActDelete->trigger();
     EXPECT_EQ(count("select count(*) from rewards"), 1);
+
+    // The list asks with the employee's name.
+    auto *list = ShowMDIChild<TRewardListFrm>();
+    msgs.answers = {true};
+    list->ActDelete->trigger();
+    EXPECT_EQ(msgs.texts().last(), "\r确定要删除张三的奖惩信息吗?");
+    EXPECT_EQ(count("select count(*) from rewards"), 0);
 }
 
 TEST_P(PersonnelEventFormsTest, InputStopsAtTheColumnWidthAndALeaveMustNotEndBeforeItBegins)

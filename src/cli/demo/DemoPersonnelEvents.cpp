@@ -13,6 +13,7 @@
 #include "system/hxProj.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -110,7 +111,11 @@ void addPersonnelEvents(TDemoContext &c)
             r.EmpId = e.Id;
             r.Title = pick(c, rewardKinds);
             r.GrantDate = day(today.addDays(-int(c.Rng.bounded(700))));
-            const bool penalty = r.Title.contains(QStringLiteral("警告")) || r.Title.contains(QStringLiteral("过"));
+            static const QStringList penalties = {QStringLiteral("警告"), QStringLiteral("过"), QStringLiteral("撤"),
+                                                  QStringLiteral("降"), QStringLiteral("开除"), QStringLiteral("罚"),
+                                                  QStringLiteral("处分")};
+            const bool penalty = std::any_of(penalties.begin(), penalties.end(),
+                                             [&](const QString &w) { return r.Title.contains(w); });
             r.Reasons = penalty ? QStringLiteral("违反考勤制度") : QStringLiteral("年度工作表现突出");
             r.Contents = penalty ? QStringLiteral("通报批评, 扣发当月奖金") : QStringLiteral("通报表扬, 发放奖金");
             r.Sanctionman = pick(c, approvers);

@@ -36,10 +36,7 @@ TContractEditFrm::TContractEditFrm(QWidget *parent) : TModuleEditFrm(windowLayou
 
 RContract TContractEditFrm::NewRecord(const TPickedEmployee &e)
 {
-    RContract r;
-    r.EmpId = e.Id;
-    r.EmpCode = e.Code;
-    r.EmpName = e.Name;
+    auto r = RecordOfEmployee<RContract>(e);
     r.Signdate = r.Validate = QDateTime(QDate::currentDate(), QTime(0, 0));
     return r;
 }

@@ -15,6 +15,7 @@ TEditLayout windowLayout()
     s.Name = QStringLiteral("PostmoveEditFrm");
     s.NewRight = s.SaveRight = TPostmoveSet::SaveRight;
     s.DeleteRight = TPostmoveSet::DeleteRight;
+    s.DeleteQuestion = QStringLiteral("\r确定要删除记录吗?\t");
     TControlDecl target{QStringLiteral("调后部门"), QStringLiteral("DeptName2"), TCtl::Pick};
     target.Pick = [](TDataSet &row, QWidget *panel) {
         TPickedDept d;

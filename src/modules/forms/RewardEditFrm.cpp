@@ -48,10 +48,7 @@ TRewardEditFrm::TRewardEditFrm(QWidget *parent) : TModuleEditFrm(windowLayout(),
 
 RReward TRewardEditFrm::NewRecord(const TPickedEmployee &e)
 {
-    RReward r;
-    r.EmpId = e.Id;
-    r.EmpCode = e.Code;
-    r.EmpName = e.Name;
+    auto r = RecordOfEmployee<RReward>(e);
     r.GrantDate = QDateTime(QDate::currentDate(), QTime(0, 0));
     return r;
 }

@@ -12,6 +12,7 @@ TListLayout windowLayout()
     s.LayoutKey = TRewardSet::LayoutKey;
     s.ReportGroup = TRewardSet::ListGroup;
     s.DeleteLastInPopup = true;
+    s.DeleteQuestion = QStringLiteral("\r确定要删除%1的奖惩信息吗?");
     const QString to = QStringLiteral("截止日期");
     s.Criteria = {
         {EmpLabels.Caption(QStringLiteral("Code")), QStringLiteral("EmpCode")},

@@ -36,10 +36,7 @@ TTestEditFrm::TTestEditFrm(QWidget *parent) : TModuleEditFrm(windowLayout(), TTe
 
 RTest TTestEditFrm::NewRecord(const TPickedEmployee &e)
 {
-    RTest r;
-    r.EmpId = e.Id;
-    r.EmpCode = e.Code;
-    r.EmpName = e.Name;
+    auto r = RecordOfEmployee<RTest>(e);
     r.Testday = QDateTime(QDate::currentDate(), QTime(0, 0));
     return r;
 }

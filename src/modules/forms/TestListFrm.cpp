@@ -14,6 +14,7 @@ TListLayout windowLayout()
     s.ReportGroup = TTestSet::ListGroup;
     s.OptionPages = opTest;
     s.DeleteLastInPopup = true;
+    s.DeleteQuestion = QStringLiteral("\r确定要删除%1的信息吗?");
     s.Criteria = {
         {EmpLabels.Caption(QStringLiteral("Code")), QStringLiteral("EmpCode")},
         {QStringLiteral("职员姓名"), QStringLiteral("EmpName")},

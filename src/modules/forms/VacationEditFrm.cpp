@@ -12,6 +12,7 @@ TEditLayout windowLayout()
     s.Name = QStringLiteral("VacationEditFrm");
     s.SaveRight = TVacationSet::SaveRight;
     s.DeleteRight = TVacationSet::DeleteRight;
+    s.DeleteQuestion = QStringLiteral("\r确定要撤消该休假记录吗?\t");
     s.Controls = {
         {QStringLiteral("姓名"), QStringLiteral("EmpName"), TCtl::ReadOnly},
         {EmpLabels.Caption(QStringLiteral("Code")), QStringLiteral("EmpCode"), TCtl::ReadOnly},
@@ -36,10 +37,7 @@ TVacationEditFrm::TVacationEditFrm(QWidget *parent) : TModuleEditFrm(windowLayou
 
 RVacation TVacationEditFrm::NewRecord(const TPickedEmployee &e)
 {
-    RVacation r;
-    r.EmpId = e.Id;
-    r.EmpCode = e.Code;
-    r.EmpName = e.Name;
+    auto r = RecordOfEmployee<RVacation>(e);
     r.Appdate = r.Bgndate = r.Endate = QDateTime(QDate::currentDate(), QTime(0, 0));
     return r;
 }

@@ -245,7 +245,7 @@ void TRecordEditFrm::DeleteClick()
             return;
         if (m_layout.DeleteRight >= 0)
             CheckRight(m_layout.DeleteRight);
-        if (!MessageHandler()->Ask(TMessageHandler::Information, QStringLiteral("确认"), QStringLiteral("\r确定要撤消该记录吗?\t")))
+        if (!MessageHandler()->Ask(TMessageHandler::Information, QStringLiteral("确认"), m_layout.DeleteQuestion))
             return;
         if (Drop())
             close();

@@ -34,6 +34,7 @@ struct TEditLayout {
     int SaveRight = -1;               // checked by "确定"
     int NewRight = -1;                // checked by " 新建 " before the employee is picked
     int DeleteRight = -1;             // checked by "删除"
+    QString DeleteQuestion = QStringLiteral("\r确定要撤消该记录吗?\t");
 };
 
 class TRecordEditFrm : public TBasicFrm {
@@ -106,6 +107,17 @@ private:
     QStackedWidget *m_pages;
     QToolBar *m_toolbar;
 };
+
+// A new record of the picked employee (key 0, everything else empty).
+template <class R>
+R RecordOfEmployee(const TPickedEmployee &e)
+{
+    R r{};
+    r.EmpId = e.Id;
+    r.EmpCode = e.Code;
+    r.EmpName = e.Name;
+    return r;
+}
 
 template <class R>
 class TModuleEditFrm : public TRecordEditFrm {

@@ -36,13 +36,15 @@ struct TListLayout {
     int NewRight = -1;                // checked by "新建" before the employee is picked
     int OptionPages = 0;              // options dialog pages of "选项" (0: no entry)
     bool DeleteLastInPopup = false;   // "删除..." at the end of the grid's menu instead of the top
+    // The delete question naming the row's employee ("%1"); empty: "您确定要删除 当前记录 吗?".
+    QString DeleteQuestion;
     QList<TControlDecl> Criteria;
 };
 
 // Deletes the current row of a module set after the right and the question (confirm gets an
 // empty name); nothing on an empty set.
 template <class TSet>
-void DeleteModuleRow(TSet &set, bool (*confirm)(const QString &))
+void DeleteModuleRow(TSet &set, const std::function<bool(const QString &)> &confirm)
 {
     if (!set.Active() || set.IsEmpty())
         return;
@@ -104,6 +106,7 @@ public:
     void OptionsClick();
 
 protected:
+    const TListLayout &Layout() const { return m_layout; }
     // Called by the module's constructor once the set and the filter record exist.
     void Build(const TListLayout &layout, TQuerySet *set, TModuleWhere *where);
     virtual void DoSearch() = 0;
@@ -143,7 +146,18 @@ public:
 protected:
     void DoSearch() override { m_set.Search(m_where); }
     void DoRefresh() override { m_set.Refresh(); }
-    void DoDelete() override { DeleteModuleRow(m_set, &ConfirmDelete1); }
+    void DoDelete() override
+    {
+        const QString question = Layout().DeleteQuestion;
+        if (question.isEmpty()) {
+            DeleteModuleRow(m_set, &ConfirmDelete1);
+            return;
+        }
+        DeleteModuleRow(m_set, [this, question](const QString &) {
+            return MessageHandler()->Ask(TMessageHandler::Information, QStringLiteral("确认"),
+                                         question.arg(m_set.CurrentRecord().EmpName));
+        });
+    }
 
     TWhere m_where;
     TSet m_set;
