@@ -114,9 +114,13 @@ TEST_P(PersonnelEventFormsTest, AssessmentFromTheEmployeeListSavesAndClosesAndNo
     TModuleRegistry::Run(TModuleRegistry::ByEmpListAction("考核"), rowOf(2, "A002", "李四"));
     QPointer<TTestEditFrm> w = windows<TTestEditFrm>().value(0);
     ASSERT_TRUE(w);
-    // Every action of the unsaved record either does nothing or works by key.
-    for (QAction *a : {w->ActPrior, w->ActNext, w->ActDelete, w->ActRefresh, w->ActPrint})
+    // An unsaved record has nothing to step from, delete, refresh or print; saving works by key.
+    Session.Execute("insert into tests(Id, EmpId, TesType) values(1, 1, '年度考核')");
+    for (QAction *a : {w->ActPrior, w->ActNext, w->ActDelete, w->ActRefresh, w->ActPrint}) {
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
         a->trigger();
+    }
+    EXPECT_TRUE(w->EditPanelShown());
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
     ASSERT_TRUE(w);
 
@@ -128,6 +132,7 @@ TEST_P(PersonnelEventFormsTest, AssessmentFromTheEmployeeListSavesAndClosesAndNo
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
     EXPECT_DOUBLE_EQ(Session.SelectValue("select Tesmark from tests where EmpId=2").toDouble(), 85.46);
+    EXPECT_EQ(count("select Id from tests where EmpId=2"), 2);
 }
 
 TEST_P(PersonnelEventFormsTest, StoredRecordSavedWithoutAListStepsAndDeletesByKey)

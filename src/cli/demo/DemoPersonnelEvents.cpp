@@ -120,8 +120,9 @@ void addPersonnelEvents(TDemoContext &c)
             r.Contents = penalty ? QStringLiteral("通报批评, 扣发当月奖金") : QStringLiteral("通报表扬, 发放奖金");
             r.Sanctionman = pick(c, approvers);
             r.SanctionDept = DeptSet.PathOf(depts.value(0));
-            if (penalty && c.Rng.bounded(3) == 0) {
-                r.CancelDate = day(VarToDate(r.GrantDate).addDays(180));
+            const QDate revoked = VarToDate(r.GrantDate).addDays(180);
+            if (penalty && revoked < today && c.Rng.bounded(2) == 0) {
+                r.CancelDate = day(revoked);
                 r.CancelReason = QStringLiteral("表现良好, 予以撤消");
             }
             nRewards += rewards.Save(r) ? 1 : 0;

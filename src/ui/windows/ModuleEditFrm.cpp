@@ -115,8 +115,10 @@ void TRecordEditFrm::UpdateActions()
 {
     // An unbound hook leaves its action without anything to do: it is disabled, never run.
     const bool stored = CurrentKey() > 0;
-    ActPrior->setEnabled(HasHook(hkPrev));
-    ActNext->setEnabled(HasHook(hkNext));
+    // Stepping starts from a stored record: a new record opened for an employee has no place
+    // among the others.
+    ActPrior->setEnabled(HasHook(hkPrev) && stored);
+    ActNext->setEnabled(HasHook(hkNext) && stored);
     ActDelete->setEnabled(HasHook(hkDrop) && stored);
     OkButton->setEnabled(HasHook(hkPost));
     ActModify->setEnabled(stored);
