@@ -145,6 +145,9 @@ TEmployeeCount::TEmployeeCount()
     ItmFld = AddFieldDef(ftWideString, QStringLiteral("Itm"), 50, true, str("项目"));
     CntFld = AddFieldDef(ftInteger, QStringLiteral("Cnt"), 0, true, str("人数"));
     RateFld = AddFieldDef(ftWideString, QStringLiteral("Rate"), 50, true, str("比例"));
+    // Department paths and pick-list texts are long; the numbers are short.
+    ItmFld->SetDisplayWidth(220);
+    RateFld->SetDisplayWidth(70);
     CreateDataSet();
     Attributes.AddFieldDef(ftInteger, QStringLiteral("Id"), 0);
     Attributes.AddFieldDef(ftWideString, QStringLiteral("AlName"), 50);

@@ -26,6 +26,13 @@ static TReportGroupRegistrar employeeList(1, QString::fromUtf8("职员列表"), 
     where->Reset();
     auto list = std::make_unique<TEmployeeSet>();
     list->Search(*where);
+    // The roster's columns: who, where, what post, since when, how to reach (the undesigned
+    // report prints the visible columns; all seventy would not fit a page).
+    const QStringList roster{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Sex"), QStringLiteral("Age"),
+                             QStringLiteral("DutyDeptPath"), QStringLiteral("DutyName"), QStringLiteral("Diploma"),
+                             QStringLiteral("Dutydate"), QStringLiteral("Tel")};
+    for (int k = 0; k < list->FieldCount(); ++k)
+        list->Fields(k)->SetVisible(roster.contains(list->Fields(k)->FieldName()));
     sets.push_back(std::move(list));
     sets.push_back(std::move(where));
     return sets;

@@ -54,7 +54,8 @@ void TGridFooter::paintEvent(QPaintEvent *)
     // The footer spans the view's width; columns start after the frame and the row numbers.
     const QPoint origin = mapFromGlobal(m_view->viewport()->mapToGlobal(QPoint(0, 0)));
     const int left = origin.x();
-    if (v->isVisible()) {
+    // "合计" under the row numbers only where it fits (a bare row indicator is too narrow).
+    if (v->isVisible() && fontMetrics().horizontalAdvance(QStringLiteral("合计")) + 4 <= v->width()) {
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(QRect(origin.x() - v->width(), 1, v->width(), height() - 1), Qt::AlignCenter,
                    QStringLiteral("合计"));
