@@ -19,7 +19,10 @@ done
 if "$CLI" --db "$DB" demo >/dev/null 2>&1 && "$CLI" --db "$DB" report --group 1 --title 在职员工 --out "$DIR/g1.pdf" >/dev/null 2>"$DIR/err"; then
   text=$(pdftotext -layout "$DIR/g1.pdf" -)
   grep -q "在职员工" <<<"$text" || fail "group 1 lacks its title"
-  grep -q "第 1 页" <<<"$text" || fail "group 1 lacks page numbers"
+  grep -Eq "第 ?1 ?页" <<<"$text" || fail "group 1 lacks page numbers"
+  grep -q "澄岳机械有限公司" <<<"$text" || fail "group 1 lacks the company name"
+  name=$("$CLI" --db "$DB" query "select Name from employee where JoutId is null order by Id" 2>/dev/null | sed -n 2p)
+  grep -q "$name" <<<"$(pdftotext "$DIR/g1.pdf" -)" || fail "group 1 lacks the employee $name"
 elif ! grep -q "没有登记" "$DIR/err"; then
   fail "group 1: $(cat "$DIR/err")"
 fi
