@@ -274,7 +274,9 @@ ORG_REGISTER_MODULE(employeeImport, [] {
     e.EmpListActions = {QStringLiteral("从Excel导入...")};
     e.Open = [](const TOpenArgs &a) {
         TEmployeeImporterFrm dlg(a.Parent);
-        dlg.exec();
+        // The dialog is accepted only after an import: the employee list shows the new rows.
+        if (dlg.exec() == QDialog::Accepted && a.Changed)
+            a.Changed();
     };
     return e;
 }());
