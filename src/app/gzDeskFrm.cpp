@@ -126,7 +126,6 @@ TgzDeskFrm::TgzDeskFrm(QWidget *parent) : TBasicFrm(parent)
     m_personnel = new QWidget(m_canvas);
     m_payroll = new QWidget(m_canvas);
     m_remind = new THintFra(this);
-    m_remind->setFixedHeight(kRemindHeight);
     m_remind->hide();
 
     addButton(m_canvas, QStringLiteral("001"), QStringLiteral("退出\r\n\r\n关闭并返回上一个界面"));
@@ -238,8 +237,9 @@ void TgzDeskFrm::resizeEvent(QResizeEvent *e)
 void TgzDeskFrm::layoutDesk()
 {
     const int W = width(), H = height();
-    const int remindH = m_remind->isHidden() ? 0 : kRemindHeight;
-    m_remind->setGeometry(0, H - kRemindHeight, W, kRemindHeight);
+    const int stripH = m_remind->FittingHeight(kRemindHeight);
+    const int remindH = m_remind->isHidden() ? 0 : stripH;
+    m_remind->setGeometry(0, H - stripH, W, stripH);
     const int viewH = std::max(0, H - remindH);
     m_scroll->setGeometry(0, 0, W, viewH);
     // Lay out for the full width; when that needs more height than there is, the scroll bar

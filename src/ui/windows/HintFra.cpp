@@ -10,6 +10,10 @@
 #include <QStyle>
 #include <algorithm>
 
+namespace {
+constexpr int kLineHeight = 22;
+}
+
 std::vector<THintProvider> &HintProviders()
 {
     static std::vector<THintProvider> providers;
@@ -26,7 +30,7 @@ THintFra::THintFra(QWidget *parent) : QWidget(parent)
     row->addWidget(m_picture, 0, Qt::AlignTop);
     m_list = new QListWidget(this);
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setStyleSheet(QStringLiteral("QListWidget::item { height: 22px; }"));
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(kLineHeight));
     m_list->installEventFilter(this);
     row->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { OpenLine(m_list->row(item)); });
@@ -59,6 +63,13 @@ QStringList THintFra::Lines() const
     for (int i = 0; i < m_list->count(); ++i)
         out << m_list->item(i)->text();
     return out;
+}
+
+int THintFra::FittingHeight(int minimum) const
+{
+    const int lines = std::min(m_list->count(), 5);
+    const QMargins m = layout()->contentsMargins();
+    return std::max(minimum, lines * kLineHeight + m.top() + m.bottom() + 2 * m_list->frameWidth() + 2);
 }
 
 void THintFra::OpenLine(int row)

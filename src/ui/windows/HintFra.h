@@ -46,6 +46,8 @@ public:
     void RefreshHints();
     bool HasHints() const;
     QStringList Lines() const;
+    // Height that shows every line (at least `minimum`); past five lines the strip scrolls.
+    int FittingHeight(int minimum) const;
     QListWidget *List() const { return m_list; }
     // Opens the reminder of a line (as a double-click does).
     void OpenLine(int row);
