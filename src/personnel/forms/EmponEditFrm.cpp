@@ -7,6 +7,7 @@
 #include "personnel/forms/DeptPickFrm.h"
 #include "personnel/forms/EmpFormKit.h"
 #include "personnel/forms/EmpPrint.h"
+#include "personnel/forms/EmpSubRecordFrm.h"
 #include "session/Operator.h"
 #include "system/EmpLabels.h"
 #include "system/Notifications.h"
@@ -218,7 +219,7 @@ void TEmponEditFrm::buildView()
         ++i;
     }
     m_other->addTab(cv, QStringLiteral("个人简历"));
-    for (const char *t : {"社会关系", "工作经历", "学习经历", "证照资料"})
+    for (const char *t : kModuleTabs)
         m_other->addTab(buildSectionPage(QString::fromUtf8(t)), QString::fromUtf8(t));
 
     auto *gallery = new QWidget;
@@ -671,7 +672,6 @@ void TEmponEditFrm::fillView()
         btnTrial->setText(QStringLiteral("建立"));
     }
     fillGallery();
-    m_shownFor.clear();
     refreshSection(m_sections->currentIndex());
     updateEnabled();
 }
@@ -702,19 +702,46 @@ void TEmponEditFrm::refreshSection(int index)
 
 void TEmponEditFrm::showModuleSection(QWidget *page, const QString &caption)
 {
-    // Only the pages that wait for a module, once per employee shown.
-    if (!page || m_sectionPages.value(caption) != page || !page->findChild<QLabel *>(QStringLiteral("placeholder")))
+    // The frame of the section, made the first time the section is shown for an employee; it
+    // reads its records again only when the employee shown has changed.
+    if (!page || m_sectionPages.value(caption) != page || m_emp.Employee.Id <= 0)
         return;
-    if (m_shownFor.value(page, -1) == m_emp.Employee.Id)
-        return;
-    m_shownFor.insert(page, m_emp.Employee.Id);
-    const TModuleEntry *e = TModuleRegistry::ByProfileSection(caption);
-    if (!TModuleRegistry::IsProvided(e) || m_emp.Employee.Id <= 0)
-        return;
-    page->findChild<QLabel *>(QStringLiteral("placeholder"))->hide();
-    TOpenArgs a{m_emp.Employee.Id, m_emp.Empjoin.Code, m_emp.Employee.Name, page};
-    a.Changed = [this] { moduleChanged(); };
-    e->Open(a);
+    TEmpRecordFra *f = m_frames.value(caption);
+    if (!f) {
+        f = NewEmpSubRecordFra(caption, page);
+        for (const TModuleEntry &e : TModuleRegistry::Entries())
+            if (!f && e.ProfileFrame && e.ProfileSections.contains(caption))
+                f = e.ProfileFrame(page);
+        if (!f)
+            return;
+        // The frame takes the page: what the page showed until a module provided it goes.
+        for (QWidget *w : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != f)
+                w->hide();
+        QLayout *lay = page->layout();
+        for (int i = lay->count() - 1; i >= 0; --i)
+            if (lay->itemAt(i)->spacerItem())
+                delete lay->takeAt(i);
+        lay->addWidget(f);
+        f->Changed = [this] { moduleChanged(); };
+        m_frames.insert(caption, f);
+    }
+    f->ShowEmployee({m_emp.Employee.Id, m_emp.Empjoin.Code, m_emp.Employee.Name});
+}
+
+TEmpRecordFra *TEmponEditFrm::Frame(const QString &caption) const { return m_frames.value(caption); }
+
+bool TEmponEditFrm::SelectSection(const QString &caption)
+{
+    for (QTabWidget *tabs : {m_other, m_sections})
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == caption) {
+                if (tabs == m_other)
+                    m_sections->setCurrentWidget(m_other);
+                tabs->setCurrentIndex(i);
+                return true;
+            }
+    return false;
 }
 
 void TEmponEditFrm::openModule(const QString &action)
@@ -730,8 +757,8 @@ void TEmponEditFrm::openModule(const QString &action)
 
 void TEmponEditFrm::moduleChanged()
 {
-    // A module changed the employee (a leaving, a probation): the row of the caller and this
-    // view follow.
+    // A module changed the employee (a transfer, a leaving, a probation): the row of the caller
+    // and this view follow, so that a later save does not write the old post back.
     if (m_emp.Employee.Id <= 0)
         return;
     REmployees r;
@@ -745,8 +772,21 @@ void TEmponEditFrm::moduleChanged()
         m_h.TrialApplied(r.EmpTrial);
     else if (r.EmpTrial.TryId == 0 && m_h.TrialDeleted)
         m_h.TrialDeleted(r.Employee.Id);
-    if (!Editing())
+    if (!Editing()) {
         ShowEmployee(r);
+        return;
+    }
+    const REmpjoin before = m_emp.Empjoin;
+    m_emp = r;
+    if (m_new)
+        return;
+    // The edit panel is open on this employee: the post the module gave him replaces the one
+    // the panel was filled with; everything typed stays.
+    fillView();
+    if (r.Empjoin.DutyDeptId != before.DutyDeptId)
+        SetDepartment(r.Empjoin.DutyDeptId);
+    if (r.Empjoin.DutyName != before.DutyName)
+        edtDuty1->setEditText(r.Empjoin.DutyName);
 }
 
 void TEmponEditFrm::showView()

@@ -4,12 +4,14 @@
 // panel. Opened by a list or the pick dialog with their row handlers, it saves and moves within
 // the caller's rows; opened without handlers it uses the class operations of the employee set.
 //
-// Sections of records that other modules keep (contracts, transfers, family ...) come from the
-// module registry: a module registers ProfileSections = {"合同管理"}; whenever the section is
-// shown for an employee the profile calls the module's opener with the employee and, as
-// Parent, the section's page (a widget with a vertical layout). The opener puts its frame into
-// that page the first time and shows the employee on every call. Until a module registers, the
-// section says "该功能尚未提供".
+// Sections and tabs of records kept elsewhere show a records frame (TEmpRecordFra): the
+// family, work history and education tabs their own (EmpSubRecordFrm.h), every other section
+// the frame a module registered for its caption (TModuleEntry::ProfileSections with
+// ProfileFrame, e.g. "合同管理"). A frame is made the first time its section is shown for an
+// employee and replaces what the page showed before; each time the section is shown it gets
+// the employee and reads its records only when that employee changed. A frame's Changed makes
+// the profile read the employee again (a transfer moves him). Until a module registers a
+// frame, its section says "该功能尚未提供".
 #include "personnel/Employee.h"
 #include "ui/windows/aFrm.h"
 
@@ -29,6 +31,7 @@ class ThxComboBox;
 class ThxDateTimePicker;
 class ThxImageBox;
 class ThxPhoto;
+class TEmpRecordFra;
 
 class TEmponEditFrm : public TBasicFrm {
     Q_OBJECT
@@ -68,6 +71,10 @@ public:
     QTabWidget *Sections() const { return m_sections; }
     QTabWidget *OtherInfo() const { return m_other; }
     QWidget *Section(const QString &caption) const;
+    // The records frame a section shows (null until the section was first shown).
+    TEmpRecordFra *Frame(const QString &caption) const;
+    // Brings up the section or the tab of "其他信息" with this caption; false when none has it.
+    bool SelectSection(const QString &caption);
 
     QStackedWidget *Panels;
     QWidget *PanelView1, *PanelEdit1;
@@ -126,5 +133,5 @@ private:
     QHash<QString, QLabel *> m_viewCaptions;
     QHash<QString, QLabel *> m_editCaptions;
     QHash<QString, QWidget *> m_sectionPages;
-    QHash<QWidget *, int> m_shownFor;   // section page -> employee id shown last
+    QHash<QString, TEmpRecordFra *> m_frames;   // by section caption, made when first shown
 };

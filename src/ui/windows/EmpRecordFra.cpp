@@ -35,6 +35,8 @@ void TEmpRecordFra::Build(TQuerySet *set, int layoutKey, const QString &listKey)
     }
     buttons->addStretch(1);
     row->addLayout(buttons);
+    // A frame of the profile's own lists has no list window to query.
+    QueryButton->setVisible(!listKey.isEmpty());
     connect(AddButton, &QPushButton::clicked, this, [this] { AddClick(); });
     connect(EditButton, &QPushButton::clicked, this, [this] { EditClick(); });
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteClick(); });

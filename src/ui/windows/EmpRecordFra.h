@@ -32,7 +32,7 @@ public:
     void QueryClick();
 
 protected:
-    // listKey: the registry entry "查询" opens.
+    // listKey: the registry entry "查询" opens (empty: no "查询").
     void Build(TQuerySet *set, int layoutKey, const QString &listKey);
     virtual void DoAdd() = 0;
     virtual void DoEdit() = 0;

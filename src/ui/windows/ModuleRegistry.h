@@ -26,8 +26,7 @@ class QWidget;
 class TEmpRecordFra;
 
 // What the opener knows: the employee of the list row or profile (0 when none) and the window
-// that asked. A profile section's opener gets the section's page as Parent (see
-// personnel/forms/EmponEditFrm.h).
+// that asked.
 struct TOpenArgs {
     int EmpId = 0;
     QString EmpCode;
@@ -47,7 +46,9 @@ struct TModuleEntry {
     QStringList EmpListActions;  // actions of the employee list ("离职", "调职记录")
     QStringList ProfileSections; // sections of the employee profile ("合同管理")
     std::function<void(const TOpenArgs &)> Open;
-    // The frame a profile section shows (the employee's records of the module); null: none.
+    // The frame the profile's sections named in ProfileSections show (the employee's records of
+    // the module), made the first time such a section is shown; null: none. The profile embeds
+    // every registered frame and knows none (see personnel/forms/EmponEditFrm.h).
     std::function<TEmpRecordFra *(QWidget *parent)> ProfileFrame;
 };
 

@@ -1,0 +1,44 @@
+#include "ui/windows/RecordDlgFrm.h"
+
+#include "data/ActionGuard.h"
+#include "session/Operator.h"
+#include "ui/controls/DataBinding.h"
+
+#include <QVBoxLayout>
+
+TRecordDlgFrm::TRecordDlgFrm(const TEditLayout &layout, const std::vector<TColumnDecl> &columns, QWidget *parent)
+    : TADlgFrm(parent), m_layout(layout), m_row(NewRecordRow(columns))
+{
+    setWindowTitle(layout.Caption);
+    setObjectName(layout.Name);
+    m_row->Edit();
+    m_binding = new TDataBinding(m_row.get(), this);
+    auto *body = new QVBoxLayout(Body());
+    body->setContentsMargins(0, 0, 0, 0);
+    m_panel = BuildBoundPanel(Body(), m_row.get(), m_binding, layout.Controls, 1);
+    body->addWidget(m_panel.Panel, 1);
+    if (m_panel.First)
+        m_panel.First->setFocus();
+}
+
+TRecordDlgFrm::~TRecordDlgFrm() = default;
+
+void TRecordDlgFrm::Flush() const
+{
+    m_binding->Flush();
+}
+
+void TRecordDlgFrm::Reload()
+{
+    m_binding->Reload();
+}
+
+void TRecordDlgFrm::OkClick()
+{
+    RunGuarded([this] {
+        if (m_layout.SaveRight >= 0)
+            CheckRight(m_layout.SaveRight);
+        if (SaveBuffer())
+            accept();
+    });
+}
