@@ -20,3 +20,9 @@ void LockTable(const QString &table);
 bool MonthLockedNow(int year, int month);
 // "\r\n对不起, %d年%d月工资数据已锁定.\t\t" as a message box.
 void ShowMonthLocked(int year, int month);
+
+// The payroll rights of the current operator as a condition (" and (...)", empty for sa) on
+// the month-row department column deptColumn ("me.EmpDeptId"); its parameters go into params.
+// sa and an operator flagged for every department see every row, anyone else only the rows of
+// the departments listed for him (exact codes).
+QString PayrollRightsCondition(const QString &deptColumn, TDBParameters &params);
