@@ -5,6 +5,7 @@
 #include "session/Operator.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -359,6 +360,31 @@ QString FormulaProblem(const RgzAccountfields &items, int k, TgzFormula *compile
     if (f.Compile(it.FieldFormula, FormulaSymbols(items, k), &why))
         return {};
     return QStringLiteral("项目 %1 的公式有误: %2\r\n公式: %3").arg(it.FieldLabel, why, it.FieldFormula);
+}
+
+bool GzItemValue(const RgzAccountfield &item, const TgzValue &result, QVariant *value, QString *why)
+{
+    *value = QVariant();
+    if (item.IsTextItem()) {
+        const QString t = result.ToText();
+        if (t != QLatin1String("0"))
+            *value = t;
+        return true;
+    }
+    double d = 0;
+    if (!result.ToNumber(&d)) {
+        *why = QStringLiteral("\"%1\" 不是数值").arg(result.Text);
+        return false;
+    }
+    if (!std::isfinite(d)) {
+        *why = QStringLiteral("结果不是有效的数值");
+        return false;
+    }
+    const int places = qBound(0, item.Xiaoshu, 12);
+    d = RoundShown(d, places);
+    if (!(places == 0 && d == 0))   // shown as "0": the cell stays empty
+        *value = item.FieldType == gzInteger ? QVariant(qint64(d)) : QVariant(d);
+    return true;
 }
 
 QString NewFormulaProblem(const RgzAccountfields &before, const RgzAccountfields &after, int changedId)

@@ -117,6 +117,10 @@ QVector<TgzSymbol> FormulaSymbols(const RgzAccountfields &items, int k);
 // Compiles item k's formula; empty when it has none or it is sound, else the message
 // "项目 %s 的公式有误: ...\r\n公式: ...".
 QString FormulaProblem(const RgzAccountfields &items, int k, TgzFormula *compiled = nullptr);
+// The value an item keeps from its formula's result, as the sheet stores it: a number rounded
+// to the item's decimals (one shown as "0" with no decimals stays empty), a text other than "0".
+// False with *why when a numeric item's result is no finite number.
+bool GzItemValue(const RgzAccountfield &item, const TgzValue &result, QVariant *value, QString *why);
 // The first problem of an ordered item list that `before` did not have already (both lists
 // hold the same items by Id): a new or changed formula, a label repeated, a move that puts a
 // formula before an item it names. Empty when there is none.

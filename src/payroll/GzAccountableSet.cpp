@@ -217,29 +217,8 @@ void TgzAccountableSet::calcRow()
         }
         TgzValue result;
         QString why;
-        bool ok = c.formula.Evaluate(m_slots.data(), result, &why);
         QVariant value;
-        if (ok) {
-            if (c.item.IsTextItem()) {
-                const QString t = result.ToText();
-                if (t != QLatin1String("0"))
-                    value = t;
-            } else {
-                double d = 0;
-                if (!result.ToNumber(&d)) {
-                    ok = false;
-                    why = QStringLiteral("\"%1\" 不是数值").arg(result.Text);
-                } else if (!std::isfinite(d)) {
-                    ok = false;
-                    why = QStringLiteral("结果不是有效的数值");
-                } else {
-                    const int places = qBound(0, c.item.Xiaoshu, 12);
-                    d = RoundShown(d, places);
-                    if (!(places == 0 && d == 0))   // shown as "0": the cell stays empty
-                        value = c.item.FieldType == gzInteger ? QVariant(qint64(d)) : QVariant(d);
-                }
-            }
-        }
+        const bool ok = c.formula.Evaluate(m_slots.data(), result, &why) && GzItemValue(c.item, result, &value, &why);
         if (!ok) {
             report(c.item.FieldLabel + QLatin1Char('\n') + why,
                    QStringLiteral("项目 %1 的公式有误: %2\r\n公式: %3\r\n职员: %4")

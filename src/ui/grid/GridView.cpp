@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QComboBox>
 #include <QStyledItemDelegate>
 #include <QStyleOptionHeader>
 #include <QTimer>
@@ -53,7 +54,13 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = nullptr;
-        if (typedAsText(index)) {
+        if (const TField *f = lookupField(index)) {
+            // An editable lookup: a drop-down of the lookup's values, the first one empty (none).
+            auto *box = new QComboBox(parent);
+            box->addItem(QString());
+            box->addItems(f->LookupChoices());
+            editor = box;
+        } else if (typedAsText(index)) {
             auto *line = new QLineEdit(parent);
             line->setFrame(false);
             line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask);
@@ -70,11 +77,21 @@ public:
         }
         return editor;
     }
+    // The lookup field of an editable lookup column (nullptr for other columns).
+    static const TField *lookupField(const QModelIndex &index)
+    {
+        const auto *model = qobject_cast<const TRecordSetModel *>(index.model());
+        const TField *f = model ? model->fieldAt(index.column()) : nullptr;
+        return f && f->IsLookup() && f->LookupDataSet() ? f : nullptr;
+    }
+
     // Filling the editor with the cell's value is not a change by the user.
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QSignalBlocker quiet(editor);
-        if (auto *line = qobject_cast<QLineEdit *>(editor); line && typedAsText(index))
+        if (auto *box = qobject_cast<QComboBox *>(editor); box && lookupField(index))
+            box->setCurrentIndex(std::max(0, box->findText(index.data(Qt::DisplayRole).toString())));
+        else if (auto *line = qobject_cast<QLineEdit *>(editor); line && typedAsText(index))
             line->setText(index.data(Qt::DisplayRole).toString());
         else
             QStyledItemDelegate::setEditorData(editor, index);
@@ -83,7 +100,10 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         auto *line = qobject_cast<QLineEdit *>(editor);
-        if (line && typedAsText(index)) {
+        if (auto *box = qobject_cast<QComboBox *>(editor); box && lookupField(index)) {
+            if (box->currentText() != index.data(Qt::DisplayRole).toString())
+                model->setData(index, box->currentText(), Qt::EditRole);
+        } else if (line && typedAsText(index)) {
             // An unchanged text is not written back (it would only re-parse the shown form).
             if (line->isModified())
                 model->setData(index, line->text(), Qt::EditRole);

@@ -307,6 +307,13 @@ void ThxCustomGrid::AddFooterSum(const QString &fieldName)
     updateFooter();
 }
 
+void ThxCustomGrid::SetFooterRows(std::function<bool(int row)> counts)
+{
+    m_footerRows = std::move(counts);
+    m_footerDirty = true;
+    updateFooter();
+}
+
 void ThxCustomGrid::SetFooterCaption(const QString &fieldName, const QString &text)
 {
     m_footerCaptions.append({fieldName, text});
@@ -340,7 +347,8 @@ void ThxCustomGrid::updateFooter() const
         double sum = 0;
         const int rows = set->Active() ? set->RecordCount() : 0;
         for (int r = 0; r < rows; ++r)
-            sum += VarToFloat(set->CellValue(r, f->Index()));
+            if (!m_footerRows || m_footerRows(r))
+                sum += VarToFloat(set->CellValue(r, f->Index()));
         m_footer->SetText(col, TGridFooter::FormatSum(sum, f->DataType() == ftInteger));
     }
     for (const auto &[name, text] : m_footerCaptions) {
@@ -373,11 +381,19 @@ void ThxCustomGrid::setFieldReadOnly(const QString &fieldName, bool readOnly)
     applyReadOnlyColumns();
 }
 
+void ThxCustomGrid::setLookupEditable(const QString &fieldName)
+{
+    if (!m_lookupEditable.contains(fieldName, Qt::CaseInsensitive))
+        m_lookupEditable.append(fieldName);
+    applyReadOnlyColumns();
+}
+
 void ThxCustomGrid::applyReadOnlyColumns()
 {
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const TField *f = m_model->fieldAt(c);
-        const bool ro = f->ReadOnly() || f->IsCalculated() || f->IsLookup() ||
+        const bool ro = f->ReadOnly() || f->IsCalculated() ||
+                        (f->IsLookup() && !m_lookupEditable.contains(f->FieldName(), Qt::CaseInsensitive)) ||
                         m_readOnlyFields.contains(f->FieldName(), Qt::CaseInsensitive);
         m_view->SetColumnReadOnly(c, ro);
     }

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -78,6 +79,9 @@ public:
 
     // Shows a sum of the field under its column: "0" for integer fields, "0.##" otherwise.
     void AddFooterSum(const QString &fieldName);
+    // Which rows the footer sums add up (all when not set): a table whose rows repeat others'
+    // sums (a department with its sub-departments) counts each amount once.
+    void SetFooterRows(std::function<bool(int row)> counts);
     // A fixed text in the footer under a column ("合计:").
     void SetFooterCaption(const QString &fieldName, const QString &text);
     QString FooterText(const QString &fieldName) const;
@@ -122,6 +126,8 @@ protected:
     void applyReadOnlyColumns();
     void setEditing(bool on);
     void setFieldReadOnly(const QString &fieldName, bool readOnly);
+    // A lookup field whose column is edited with a drop-down of the lookup's values.
+    void setLookupEditable(const QString &fieldName);
     void titleClicked(int column);
     // The html question of the role ("%1" takes the row count).
     QString htmlQuestion() const;
@@ -146,7 +152,9 @@ private:
     bool m_layoutApplied = false;
     QStringList m_sums;
     QList<QPair<QString, QString>> m_footerCaptions;
+    std::function<bool(int row)> m_footerRows;
     QStringList m_readOnlyFields;
+    QStringList m_lookupEditable;
     mutable bool m_footerDirty = false;
     QTimer *m_footerTimer;
     QMenu *m_popup, *m_exportMenu;
@@ -193,6 +201,8 @@ public:
     explicit TEditGrid(QWidget *parent = nullptr);
     // Keeps a column out of editing (besides read-only, calculated and lookup fields).
     void SetColumnReadOnly(const QString &fieldName, bool readOnly);
+    // Lets a lookup column be edited: a drop-down of the lookup's values (and an empty entry).
+    void SetLookupEditable(const QString &fieldName) { setLookupEditable(fieldName); }
 };
 
 // The salary sheet's grid: a TEditGrid with the flat look.

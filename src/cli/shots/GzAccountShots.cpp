@@ -1,0 +1,86 @@
+// Screenshots of the payroll set-up and totals windows: "工资帐套" with the item dialog,
+// "员工设置", "月工资统计表" (by department, with its chart) and "工资项目统计表".
+#include "cli/Screenshots.h"
+
+#include "data/engine/Database.h"
+#include "payroll/GzAccountSet.h"
+#include "payroll/GzAccountableSet.h"
+#include "payroll/forms/GzAccountFrm.h"
+#include "payroll/forms/GzAccountempFrm.h"
+#include "payroll/forms/GzItemEditFrm.h"
+#include "payroll/forms/GzTotalByItemFrm.h"
+#include "payroll/forms/GzTotalByMonthFrm.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace {
+
+// The demo company's first set (the sample set).
+RgzAccount firstAccount()
+{
+    const QVector<RgzAccount> all = TgzAccountSet::AllAccounts();
+    return all.isEmpty() ? RgzAccount{} : all.first();
+}
+
+// The totals read the gross totals that saving a sheet stores: months of the demo that were
+// never saved are saved once, as a clerk would in the sheet window.
+void ensureSavedSheets()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (Session.SelectValue(QStringLiteral("select top 1 Id from gz_monthemp where MonthTotal is null")).isNull())
+        return;
+    for (const RgzAccount &a : TgzAccountSet::AllAccounts()) {
+        TgzAccountableSet sheet(a);
+        sheet.OpenSheet(0, 0, QString(), false);
+        sheet.SaveSheet();
+    }
+}
+
+TScreenshotRegistrar regAccounts(QStringLiteral("gz_accounts"), [] {
+    auto *w = new TgzAccountFrm;
+    w->OpenAccount(firstAccount().Id);
+    w->resize(1000, 640);
+    return w;
+});
+
+TScreenshotRegistrar regItem(QStringLiteral("gz_item_edit"), []() -> QWidget * {
+    const RgzAccount a = firstAccount();
+    RgzAccountfield tax;
+    for (const RgzAccountfield &f : TgzAccountfieldsSet::ReadItems(a.Id))
+        if (f.FieldLabel == QStringLiteral("养老保险"))
+            tax = f;
+    auto *d = new TgzItemEditFrm(a, tax, {});
+    d->ToggleHelp();
+    return d;
+});
+
+TScreenshotRegistrar regAssign(QStringLiteral("gz_accountemp"), [] {
+    auto *w = new TgzAccountempFrm;
+    // Every employee in service, whatever the set.
+    w->chkUnassigned->setChecked(false);
+    w->SearchClick();
+    w->resize(1000, 600);
+    return w;
+});
+
+TScreenshotRegistrar regByMonth(QStringLiteral("gz_total_by_month"), [] {
+    ensureSavedSheets();
+    auto *w = new TgzTotalByMonthFrm;
+    w->Total(TgzTotalByMonthFrm::ByDepartment);
+    w->resize(1100, 600);
+    return w;
+});
+
+TScreenshotRegistrar regByItem(QStringLiteral("gz_total_by_item"), [] {
+    ensureSavedSheets();
+    auto *w = new TgzTotalByItemFrm;
+    w->OpenClick();
+    w->resize(1100, 600);
+    return w;
+});
+
+} // namespace

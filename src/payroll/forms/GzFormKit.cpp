@@ -1,0 +1,79 @@
+#include "payroll/forms/GzFormKit.h"
+
+#include "ui/controls/hxEdit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QToolBar *AddTextToolBar(QWidget *window, QVBoxLayout **root)
+{
+    *root = new QVBoxLayout(window);
+    (*root)->setContentsMargins(0, 0, 0, 0);
+    (*root)->setSpacing(0);
+    auto *bar = new QToolBar(window);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    (*root)->addWidget(bar);
+    return bar;
+}
+
+QAction *AddDropDown(QToolBar *bar, const QString &text, QMenu *menu)
+{
+    QAction *a = bar->addAction(text);
+    a->setMenu(menu);
+    if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
+        b->setPopupMode(QToolButton::InstantPopup);
+    return a;
+}
+
+QLabel *NewSubjectLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+ThxEdit *NewNumberEdit(QWidget *parent, int maxLength)
+{
+    auto *e = new ThxEdit(parent);
+    e->SetEditType(etInteger);
+    e->SetTabOnEnter(false);
+    e->setMaxLength(maxLength);
+    e->setMaximumWidth(maxLength > 2 ? 60 : 40);
+    return e;
+}
+
+QProgressBar *AddBottomLine(QWidget *window, QVBoxLayout *root, QLabel *hint)
+{
+    auto *bottom = new QWidget(window);
+    auto *bl = new QHBoxLayout(bottom);
+    bl->setContentsMargins(4, 2, 20, 2);
+    if (hint) {
+        hint->setParent(bottom);
+        bl->addWidget(hint, 1);
+    } else {
+        bl->addStretch();
+    }
+    auto *bar = new QProgressBar(bottom);
+    bar->setMaximumWidth(200);
+    bar->hide();
+    bl->addWidget(bar);
+    root->addWidget(bottom);
+    return bar;
+}
+
+std::function<void(int, int)> ProgressTo(QProgressBar *bar)
+{
+    return [bar](int count, int position) {
+        bar->setMaximum(count);
+        bar->setValue(position);
+        bar->setVisible(position < count);
+    };
+}
