@@ -4,6 +4,7 @@
 #include "data/engine/Database.h"
 #include "data/engine/Schema.h"
 #include "data/hxLib.h"
+#include "payroll/GzAccountSet.h"
 #include "session/Operator.h"
 #include "support/TestEngine.h"
 #include "ui/windows/MdiHost.h"
@@ -26,6 +27,12 @@ protected:
         // Commands of the employee list and profile open for an employee.
         Session.Execute(QStringLiteral("insert into employee(Id, Name) values(1, '张三')"));
         Session.Execute(QStringLiteral("insert into empjoin(EmpId, Code) values(1, 'A01')"));
+        // Payroll windows that need a salary account set find one.
+        TgzAccountSet sets;
+        sets.Open();
+        RgzAccount set;
+        set.AcountName = QStringLiteral("职员工资");
+        ASSERT_TRUE(sets.SaveAccount(set));
         area.resize(1024, 700);
         SetMdiArea(&area);
     }
