@@ -184,26 +184,41 @@ TEST_P(EmpSubRecordFormsTest, TransferFromTheFrameSurvivesAProfileSave)
         d = {QStringLiteral("02"), QStringLiteral("销售部")};
         return true;
     };
-    TEmponEditFrm *ed = profile(1);
-    TEmpRecordFra *f = select(ed, "调职记录");
-    ASSERT_TRUE(f);
-    QTest::mouseClick(f->AddButton, Qt::LeftButton);
-    TPostmoveEditFrm *w = windows<TPostmoveEditFrm>().value(0);
-    ASSERT_TRUE(w);
-    type(qobject_cast<QComboBox *>(w->EditControl("MoveReason"))->lineEdit(), "晋升");
-    QTest::mouseClick(w->EditPanel()->findChild<QPushButton *>("DeptName2Pick"), Qt::LeftButton);
-    type(qobject_cast<QComboBox *>(w->EditControl("Duty2"))->lineEdit(), "主管");
-    QTest::mouseClick(w->OkButton, Qt::LeftButton);
-    DepartmentPicker() = savedDeptPicker;
-    ASSERT_EQ(f->Grid()->RowCount(), 1) << msgs.texts().join('|').toStdString();
-    EXPECT_EQ(ed->Current().Empjoin.DutyDeptId, "02");
+    // The profile's "修改" after the transfer was saved, and before (the edit panel was open
+    // while the transfer window saved): either way the profile's save keeps the new post.
+    for (const bool editFirst : {false, true}) {
+        SCOPED_TRACE(editFirst ? "edit panel open" : "view panel");
+        const int emp = editFirst ? 2 : 1;
+        TEmponEditFrm *ed = profile(emp);
+        TEmpRecordFra *f = select(ed, "调职记录");
+        ASSERT_TRUE(f);
+        QTest::mouseClick(f->AddButton, Qt::LeftButton);
+        TPostmoveEditFrm *w = windows<TPostmoveEditFrm>().value(0);
+        ASSERT_TRUE(w);
+        if (editFirst) {
+            ed->EditClick();
+            ed->edtTel1->setText(QStringLiteral("13800000000"));
+        }
+        type(qobject_cast<QComboBox *>(w->EditControl("MoveReason"))->lineEdit(), "晋升");
+        QTest::mouseClick(w->EditPanel()->findChild<QPushButton *>("DeptName2Pick"), Qt::LeftButton);
+        type(qobject_cast<QComboBox *>(w->EditControl("Duty2"))->lineEdit(), "主管");
+        QTest::mouseClick(w->OkButton, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(f->Grid()->RowCount(), 1) << msgs.texts().join('|').toStdString();
+        EXPECT_EQ(ed->Current().Empjoin.DutyDeptId, "02");
 
-    ed->EditClick();
-    ASSERT_TRUE(ed->SaveClick()) << msgs.texts().join('|').toStdString();
-    QSqlQuery q = Session.Select("select DutyDeptId, DutyName from empjoin where EmpId=1");
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), "02");
-    EXPECT_EQ(q.value(1).toString(), "主管");
+        if (!editFirst)
+            ed->EditClick();
+        ASSERT_TRUE(ed->SaveClick()) << msgs.texts().join('|').toStdString();
+        QSqlQuery q = Session.Select("select ej.DutyDeptId, ej.DutyName, e.Tel from empjoin ej, employee e "
+                                     "where e.Id=ej.EmpId and e.Id=:E", {MakeParam("E", emp)});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), "02");
+        EXPECT_EQ(q.value(1).toString(), "主管");
+        EXPECT_EQ(q.value(2).toString(), editFirst ? "13800000000" : "");
+        ed->close();
+    }
+    DepartmentPicker() = savedDeptPicker;
 }
 
 TEST_P(EmpSubRecordFormsTest, SwitchingEmployeesReloadsEachFrameOncePerSwitch)
