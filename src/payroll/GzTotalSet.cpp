@@ -78,6 +78,46 @@ private:
     QVector<bool> m_root;
 };
 
+// The departments as objects of a total, in code order (their path or name), each marked
+// whether a grand total adds it; returns how month-row codes roll up into them.
+template <class TObj>
+TDeptRollup loadDepartments(QVector<TObj> &objects, bool withPath)
+{
+    QStringList codes;
+    QSqlQuery d = Session.Select(QStringLiteral("select Code, Name from department order by Code"));
+    while (d.next()) {
+        codes << VarToStr(d.value(0));
+        const QString path = withPath ? DeptSet.PathOf(codes.last()) : QString();
+        objects.append(TObj{codes.last(), path.isEmpty() ? VarToStr(d.value(1)) : path});
+    }
+    TDeptRollup rollup(codes);
+    for (int i = 0; i < objects.size(); ++i)
+        objects[i].root = rollup.IsRoot(i);
+    return rollup;
+}
+
+// Every employee (left or not) as objects of a total in code order, those of a department
+// (and below) when one is given; returns the object of each employee Id.
+template <class TObj>
+QHash<int, int> loadEmployees(QVector<TObj> &objects, const QString &deptCode = QString())
+{
+    QHash<int, int> byEmp;
+    TDBParameters params;
+    QString cond;
+    if (!deptCode.isEmpty()) {
+        cond = QStringLiteral(" and ej.DutyDeptId like :DeptPrefix");
+        params.append(MakeParam(QStringLiteral("DeptPrefix"), QString(deptCode + QLatin1Char('%'))));
+    }
+    QSqlQuery e = Session.Select(QStringLiteral("select ej.Code, e.Name, e.Id from employee e, empjoin ej "
+                                                "where e.Id=ej.EmpId%1 order by ej.Code, e.Id").arg(cond),
+                                 params);
+    while (e.next()) {
+        byEmp.insert(VarToInt(e.value(2)), int(objects.size()));
+        objects.append(TObj{VarToStr(e.value(0)), VarToStr(e.value(1))});
+    }
+    return byEmp;
+}
+
 } // namespace
 
 QString GzOrphanDeptName() { return QStringLiteral("(部门已不存在)"); }
@@ -180,13 +220,7 @@ void TgzTotalByMonthSet::TotalByEmployee(int year1, int year2)
 {
     StartTiming();
     QVector<TObject> objects;
-    QHash<int, int> byEmp;
-    QSqlQuery e = Session.Select(QStringLiteral("select ej.Code, e.Name, e.Id from employee e, empjoin ej "
-                                                "where e.Id=ej.EmpId order by ej.Code, e.Id"));
-    while (e.next()) {
-        byEmp.insert(VarToInt(e.value(2)), int(objects.size()));
-        objects.append(TObject{VarToStr(e.value(0)), VarToStr(e.value(1))});
-    }
+    const QHash<int, int> byEmp = loadEmployees(objects);
     TDBParameters params;
     const QString cond = periodCondition({year1, year2, 0, 0}, params) + PayrollRightsCondition(QStringLiteral("me.EmpDeptId"), params);
     QSqlQuery q = Session.Select(QStringLiteral("select me.EmpId, m.MonthX, sum(me.MonthTotal) from gz_monthemp me, gz_month m "
@@ -206,15 +240,7 @@ void TgzTotalByMonthSet::TotalByDepartment(int year1, int year2)
 {
     StartTiming();
     QVector<TObject> objects;
-    QStringList codes;
-    QSqlQuery d = Session.Select(QStringLiteral("select Code, Name from department order by Code"));
-    while (d.next()) {
-        codes << VarToStr(d.value(0));
-        objects.append(TObject{codes.last(), VarToStr(d.value(1))});
-    }
-    TDeptRollup rollup(codes);
-    for (int i = 0; i < objects.size(); ++i)
-        objects[i].root = rollup.IsRoot(i);
+    TDeptRollup rollup = loadDepartments(objects, false);
     TDBParameters params;
     const QString cond = periodCondition({year1, year2, 0, 0}, params) + PayrollRightsCondition(QStringLiteral("me.EmpDeptId"), params);
     QSqlQuery q = Session.Select(QStringLiteral("select me.EmpDeptId, m.MonthX, sum(me.MonthTotal) from gz_monthemp me, gz_month m "
@@ -328,16 +354,7 @@ void TgzTotalByItemSet::ItemsByDepartment(const TgzPeriod &period)
 {
     StartTiming();
     QVector<TObject> objects;
-    QStringList codes;
-    QSqlQuery d = Session.Select(QStringLiteral("select Code, Name from department order by Code"));
-    while (d.next()) {
-        codes << VarToStr(d.value(0));
-        const QString path = DeptSet.PathOf(codes.last());
-        objects.append(TObject{codes.last(), path.isEmpty() ? VarToStr(d.value(1)) : path});
-    }
-    TDeptRollup rollup(codes);
-    for (int i = 0; i < objects.size(); ++i)
-        objects[i].root = rollup.IsRoot(i);
+    TDeptRollup rollup = loadDepartments(objects, true);
     QSqlQuery q = groups(QStringLiteral("me.EmpDeptId"), QString(), {}, period);
     TObject orphan{QString(), GzOrphanDeptName()};
     while (q.next()) {
@@ -357,20 +374,7 @@ void TgzTotalByItemSet::ItemsByEmployee(const TgzPeriod &period, const QString &
 {
     StartTiming();
     QVector<TObject> objects;
-    QHash<int, int> byEmp;
-    TDBParameters empParams;
-    QString empCond;
-    if (!deptCode.isEmpty()) {
-        empCond = QStringLiteral(" and ej.DutyDeptId like :DeptPrefix");
-        empParams.append(MakeParam(QStringLiteral("DeptPrefix"), QString(deptCode + QLatin1Char('%'))));
-    }
-    QSqlQuery e = Session.Select(QStringLiteral("select ej.Code, e.Name, e.Id from employee e, empjoin ej "
-                                                "where e.Id=ej.EmpId%1 order by ej.Code, e.Id").arg(empCond),
-                                 empParams);
-    while (e.next()) {
-        byEmp.insert(VarToInt(e.value(2)), int(objects.size()));
-        objects.append(TObject{VarToStr(e.value(0)), VarToStr(e.value(1))});
-    }
+    const QHash<int, int> byEmp = loadEmployees(objects, deptCode);
     QSqlQuery q = groups(QStringLiteral("me.EmpId"), QString(), {}, period);
     // Without a department every group has its row: those of employees deleted since go last.
     TObject orphan{QString(), GzOrphanEmpName()};
