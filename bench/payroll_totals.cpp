@@ -1,6 +1,7 @@
 // Payroll totals over 10,000 employees and five years of stored months (600,000 month rows,
 // every employee under one account set): the monthly totals per employee, department and
-// account set, and the item totals per department. SQLite.
+// account set, and the item totals per department. SQLite always; PostgreSQL too when
+// ORGBOOK_TEST_PG names a server (scripts/with-postgres.sh).
 #include "BenchDatabase.h"
 #include "payroll/GzSample.h"
 #include "payroll/GzTotalSet.h"
@@ -12,44 +13,76 @@ namespace {
 constexpr int Employees = 10000;
 constexpr int FirstYear = 2021, Years = 5;
 
-RgzAccount g_account;
+TRecordingMessages g_msgs;
+QTemporaryDir *g_dir = nullptr;
+RgzAccount g_account[2];
 
-void prepare()
+void fill(RgzAccount &account)
 {
+    Session.Execute(QStringLiteral("delete from empjoin"));
+    Session.Execute(QStringLiteral("delete from employee"));
+    Session.Execute(QStringLiteral("delete from department"));
+    static const char *const depts[] = {"01", "0101", "0102", "02", "0201", "03"};
+    for (const char *d : depts)
+        Session.Execute(QStringLiteral("insert into department(Code, Name) values(:C, :N)"),
+                        {MakeParam(QStringLiteral("C"), QString::fromLatin1(d)),
+                         MakeParam(QStringLiteral("N"), QStringLiteral("部门%1").arg(QString::fromLatin1(d)))});
+    for (int i = 1; i <= Employees; ++i) {
+        Session.Execute(QStringLiteral("insert into employee (Id, Name) values (:Id, :Name)"),
+                        {MakeParam(QStringLiteral("Id"), i), MakeParam(QStringLiteral("Name"), QStringLiteral("职员%1").arg(i))});
+        Session.Execute(QStringLiteral("insert into empjoin (EmpId, Code, DutyDeptId, EmployType) values (:Id, :Code, :Dept, :Type)"),
+                        {MakeParam(QStringLiteral("Id"), i), MakeParam(QStringLiteral("Code"), QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'))),
+                         MakeParam(QStringLiteral("Dept"), QString::fromLatin1(depts[i % 6])),
+                         MakeParam(QStringLiteral("Type"), i % 3 ? QStringLiteral("合同工") : QStringLiteral("临时工"))});
+    }
+    account = CreateSampleAccount(QStringLiteral("职员工资"), nullptr);
+    // Sixty months written set-wise: month m has the month rows m*N+1 .. (m+1)*N.
+    for (int m = 0; m < Years * 12; ++m) {
+        Session.Execute(QStringLiteral("insert into gz_month(Id, YearX, MonthX, Locked) values(:Id, :Y, :M, :L)"),
+                        {MakeParam(QStringLiteral("Id"), m + 1), MakeParam(QStringLiteral("Y"), FirstYear + m / 12),
+                         MakeParam(QStringLiteral("M"), m % 12 + 1), MakeParam(QStringLiteral("L"), false)});
+        Session.Execute(QStringLiteral("insert into gz_monthemp(Id, MonthId, EmpId, EmpDeptId, EmployType, MonthTotal) "
+                                       "select ej.EmpId + :Base, :MonthId, ej.EmpId, ej.DutyDeptId, ej.EmployType, "
+                                       "3000 + (ej.EmpId * 7 + :Salt) % 5000 + 0.25 from empjoin ej"),
+                        {MakeParam(QStringLiteral("Base"), m * Employees), MakeParam(QStringLiteral("MonthId"), m + 1),
+                         MakeParam(QStringLiteral("Salt"), m * 13)});
+    }
+    Session.Execute(QStringLiteral("insert into %1(Id, MonthempId) select Id, Id from gz_monthemp").arg(account.Acountable));
+}
+
+// Connects to the engine and, the first time, fills it.
+bool prepare(bool server)
+{
+    SetMessageHandler(&g_msgs);
     CurrentOperator.LoginId = QStringLiteral("sa");
-    PrepareBenchDatabase([] {
-        static const char *const depts[] = {"01", "0101", "0102", "02", "0201", "03"};
-        for (const char *d : depts)
-            Session.Execute(QStringLiteral("insert into department(Code, Name) values(:C, :N)"),
-                            {MakeParam(QStringLiteral("C"), QString::fromLatin1(d)),
-                             MakeParam(QStringLiteral("N"), QStringLiteral("部门%1").arg(QString::fromLatin1(d)))});
-        for (int i = 1; i <= Employees; ++i) {
-            Session.Execute(QStringLiteral("insert into employee (Id, Name) values (:Id, :Name)"),
-                            {MakeParam(QStringLiteral("Id"), i), MakeParam(QStringLiteral("Name"), QStringLiteral("职员%1").arg(i))});
-            Session.Execute(QStringLiteral("insert into empjoin (EmpId, Code, DutyDeptId, EmployType) values (:Id, :Code, :Dept, :Type)"),
-                            {MakeParam(QStringLiteral("Id"), i), MakeParam(QStringLiteral("Code"), QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'))),
-                             MakeParam(QStringLiteral("Dept"), QString::fromLatin1(depts[i % 6])),
-                             MakeParam(QStringLiteral("Type"), i % 3 ? QStringLiteral("合同工") : QStringLiteral("临时工"))});
-        }
-        g_account = CreateSampleAccount(QStringLiteral("职员工资"), nullptr);
-        // Sixty months written set-wise: month m has the month rows (m-1)*N+1 .. m*N.
-        for (int m = 0; m < Years * 12; ++m) {
-            Session.Execute(QStringLiteral("insert into gz_month(Id, YearX, MonthX, Locked) values(:Id, :Y, :M, :L)"),
-                            {MakeParam(QStringLiteral("Id"), m + 1), MakeParam(QStringLiteral("Y"), FirstYear + m / 12),
-                             MakeParam(QStringLiteral("M"), m % 12 + 1), MakeParam(QStringLiteral("L"), false)});
-            Session.Execute(QStringLiteral("insert into gz_monthemp(Id, MonthId, EmpId, EmpDeptId, EmployType, MonthTotal) "
-                                           "select :Base + ej.EmpId, :MonthId, ej.EmpId, ej.DutyDeptId, ej.EmployType, "
-                                           "3000 + (ej.EmpId * 7 + :MonthId * 13) % 5000 + 0.25 from empjoin ej"),
-                            {MakeParam(QStringLiteral("Base"), m * Employees), MakeParam(QStringLiteral("MonthId"), m + 1)});
-        }
-        Session.Execute(QStringLiteral("insert into %1(Id, MonthempId) select Id, Id from gz_monthemp").arg(g_account.Acountable));
-    });
+    if (server) {
+        const QString conn = qEnvironmentVariable("ORGBOOK_TEST_PG");
+        if (conn.isEmpty() || !Session.Connect(conn))
+            return false;
+    } else {
+        if (!g_dir)
+            g_dir = new QTemporaryDir;
+        const QString file = g_dir->filePath(QStringLiteral("totals.mdb"));
+        QString err;
+        if (!QFile::exists(file) && !CreateDatabaseFile(file, &err))
+            return false;
+        if (!Session.Connect(DefaultConnectionString(file)))
+            return false;
+    }
+    RgzAccount &a = g_account[server ? 1 : 0];
+    if (a.Id <= 0)
+        InTransaction([&] { fill(a); });
     DeptSet.Reload();
+    return true;
 }
 
 void BM_TotalByMonth(benchmark::State &state)
 {
-    prepare();
+    const bool server = state.range(1) == 1;
+    if (!prepare(server)) {
+        state.SkipWithError("no database");
+        return;
+    }
     TgzTotalByMonthSet t;
     static const char *const labels[] = {"employees", "departments", "account sets"};
     for (auto _ : state) {
@@ -61,21 +94,26 @@ void BM_TotalByMonth(benchmark::State &state)
     }
     if (t.RecordCount() == 0)
         state.SkipWithError("no rows");
-    state.SetLabel(labels[state.range(0)]);
+    state.SetLabel(QStringLiteral("%1, %2").arg(QLatin1String(labels[state.range(0)]), server ? QLatin1String("postgres") : QLatin1String("sqlite")).toStdString());
 }
 
 void BM_ItemsByDepartment(benchmark::State &state)
 {
-    prepare();
-    TgzTotalByItemSet t(g_account);
+    const bool server = state.range(0) == 1;
+    if (!prepare(server)) {
+        state.SkipWithError("no database");
+        return;
+    }
+    TgzTotalByItemSet t(g_account[server ? 1 : 0]);
     for (auto _ : state)
         t.ItemsByDepartment({FirstYear, FirstYear + Years - 1, 0, 0});
     if (t.RecordCount() == 0)
         state.SkipWithError("no rows");
+    state.SetLabel(server ? "postgres" : "sqlite");
 }
 
-BENCHMARK(BM_TotalByMonth)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ItemsByDepartment)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TotalByMonth)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ItemsByDepartment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
