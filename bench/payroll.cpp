@@ -1,14 +1,18 @@
 // Payroll: the formula evaluator alone, and month creation, opening a sheet with every row
 // calculated and saving it, for 10,000 employees under the sample account set (30 items, 20
-// calculated). SQLite always; PostgreSQL too when ORGBOOK_TEST_PG names a server
-// (scripts/with-postgres.sh).
+// calculated); then the same month in the salary sheet window (opened with its grid and
+// footer sums, and saved from the toolbar). SQLite always; PostgreSQL too when ORGBOOK_TEST_PG
+// names a server (scripts/with-postgres.sh).
 #include "BenchDatabase.h"
 #include "payroll/GzAccountableSet.h"
 #include "payroll/GzFormula.h"
 #include "payroll/GzMonthSet.h"
 #include "payroll/GzSample.h"
+#include "payroll/forms/GzSheetFrm.h"
 #include "session/Operator.h"
+#include "ui/grid/hxDBGrids.h"
 
+#include <QApplication>
 #include <QDate>
 
 namespace {
@@ -148,11 +152,57 @@ void BM_SaveSheet(benchmark::State &state)
     state.SetLabel(server ? "postgres" : "sqlite");
 }
 
+// The window as a clerk opens the month: every tab read and calculated, the grid laid out
+// and painted with its footer sums.
+void BM_SheetWindowOpen(benchmark::State &state)
+{
+    const bool server = state.range(0) == 1;
+    if (!prepare(server)) {
+        state.SkipWithError("no database");
+        return;
+    }
+    for (auto _ : state) {
+        TgzSheetFrm f;
+        f.resize(1200, 700);
+        f.show();
+        f.OpenMonth(SheetMonth);
+        f.Page(0).Grid->FooterText(QStringLiteral("MonthPayment"));
+        QApplication::processEvents();
+        if (f.Page(0).Grid->RowCount() != Employees || !g_msgs.texts().isEmpty())
+            state.SkipWithError("sheet window not as expected");
+    }
+    state.SetItemsProcessed(state.iterations() * Employees);
+    state.SetLabel(server ? "postgres" : "sqlite");
+}
+
+// "保存" on the open month, with the grid and the progress bar attached.
+void BM_SheetWindowSave(benchmark::State &state)
+{
+    const bool server = state.range(0) == 1;
+    if (!prepare(server)) {
+        state.SkipWithError("no database");
+        return;
+    }
+    TgzSheetFrm f;
+    f.show();
+    f.OpenMonth(SheetMonth);
+    for (auto _ : state) {
+        f.Page(0).Modified = true;
+        f.SaveClick();
+        if (f.Page(0).Modified)
+            state.SkipWithError("not saved");
+    }
+    state.SetItemsProcessed(state.iterations() * Employees);
+    state.SetLabel(server ? "postgres" : "sqlite");
+}
+
 BENCHMARK(BM_FormulaEvaluate)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_CreateMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SheetWindowOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SheetWindowSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-ORGBOOK_BENCH_MAIN()
+ORGBOOK_BENCH_GUI_MAIN()

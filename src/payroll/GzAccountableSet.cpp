@@ -71,10 +71,12 @@ TgzAccountableSet::TgzAccountableSet(const RgzAccount &account, QObject *parent)
             c.stored = c.shown = AddField(type, it.FieldName, size, true, it.FieldLabel);
         }
         if (type == ftFloat) {
-            // Values show with the item's decimals, as they are saved.
+            // Values show with the item's decimals, rounded as they are saved (0.125 -> 0.13);
+            // a zero shows as an empty cell, so that the amounts stand out in the sheet.
             const int places = qBound(0, it.Xiaoshu, 12);
             const auto text = [places](const TField &, const QVariant &v) {
-                return v.isNull() ? QString() : FormatShown(VarToFloat(v), places);
+                const double d = VarToFloat(v);
+                return v.isNull() || RoundShown(d, places) == 0 ? QString() : FormatShown(d, places);
             };
             c.stored->OnGetText = text;
             c.shown->OnGetText = text;

@@ -2,6 +2,7 @@
 
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
+#include "payroll/GzFormula.h"
 
 #include <QSqlQuery>
 #include <iterator>
@@ -81,33 +82,92 @@ RgzAccount CreateSampleAccount(const QString &name, RgzAccountfields *typed)
     return a;
 }
 
+namespace {
+
+// The items typed each month (attendance and the like) follow the pay items (the first three).
+constexpr int MonthlyFrom = 3;
+
+const char *const SampleNotes[] = {"", "", "", "银行卡已更换", "补发上月加班"};
+
+// One row's typed values, in the order of the typed items.
+QVariantList sampleRow(const RgzAccountfields &typed, QRandomGenerator &r)
+{
+    const double values[] = {2500.0 + 100 * r.bounded(60), 500 + 50.0 * r.bounded(40), 1000 + 100.0 * r.bounded(20),
+                             double(r.bounded(30)), r.bounded(10) < 8 ? 21.75 : 18.0 + r.bounded(4),
+                             double(r.bounded(10) < 9 ? 0 : r.bounded(3)), double(r.bounded(10) < 9 ? 0 : r.bounded(3)),
+                             double(50 * r.bounded(5)), double(10 * r.bounded(3))};
+    QVariantList out;
+    int n = 0;
+    for (const RgzAccountfield &f : typed)
+        out.append(f.IsTextItem() ? QVariant(QString::fromUtf8(SampleNotes[r.bounded(5)]))
+                                  : QVariant(n < int(std::size(values)) ? values[n++] : 0.0));
+    return out;
+}
+
+QString updateText(const RgzAccount &a, const RgzAccountfields &typed, int from)
+{
+    QString assign;
+    for (int k = from; k < typed.size(); ++k)
+        assign += QStringLiteral(", %1=:%1").arg(typed.at(k).FieldName);
+    return assign.isEmpty() ? QString() : QStringLiteral("update %1 set %2 where Id=:Id").arg(a.Acountable, assign.mid(2));
+}
+
+void writeRow(const QString &sql, const RgzAccountfields &typed, int from, const QVariantList &values, int id)
+{
+    TDBParameters p;
+    for (int k = from; k < typed.size(); ++k)
+        p.append(MakeParam(typed.at(k).FieldName, values.at(k)));
+    p.append(MakeParam(QStringLiteral("Id"), id));
+    Session.Execute(sql, p);
+}
+
+} // namespace
+
 int FillSampleValues(const RgzAccount &a, const RgzAccountfields &typed, QRandomGenerator &r)
 {
     QVector<int> ids;
     QSqlQuery q = Session.Select(QStringLiteral("select Id from ") + a.Acountable + QStringLiteral(" order by Id"));
     while (q.next())
         ids.append(q.value(0).toInt());
-    QString assign;
-    for (const RgzAccountfield &f : typed)
-        assign += QStringLiteral(", %1=:%1").arg(f.FieldName);
-    if (assign.isEmpty())
+    const QString sql = updateText(a, typed, 0);
+    if (sql.isEmpty())
         return 0;
-    const QString sql = QStringLiteral("update %1 set %2 where Id=:Id").arg(a.Acountable, assign.mid(2));
-    static const char *const notes[] = {"", "", "", "银行卡已更换", "补发上月加班"};
     InTransaction([&] {
-        for (int id : ids) {
-            const double values[] = {2500.0 + 100 * r.bounded(60), 500 + 50.0 * r.bounded(40), 1000 + 100.0 * r.bounded(20),
-                                     double(r.bounded(30)), r.bounded(10) < 8 ? 21.75 : 18.0 + r.bounded(4),
-                                     double(r.bounded(10) < 9 ? 0 : r.bounded(3)), double(r.bounded(10) < 9 ? 0 : r.bounded(3)),
-                                     double(50 * r.bounded(5)), double(10 * r.bounded(3))};
-            TDBParameters p;
-            int n = 0;
-            for (const RgzAccountfield &f : typed)
-                p.append(MakeParam(f.FieldName, f.IsTextItem() ? QVariant(QString::fromUtf8(notes[r.bounded(5)]))
-                                                               : QVariant(n < int(std::size(values)) ? values[n++] : 0.0)));
-            p.append(MakeParam(QStringLiteral("Id"), id));
-            Session.Execute(sql, p);
-        }
+        for (int id : ids)
+            writeRow(sql, typed, 0, sampleRow(typed, r), id);
     });
     return int(ids.size());
+}
+
+int FillSampleMonth(const RgzAccount &a, const RgzAccountfields &typed, const TYearMonth &ym, QRandomGenerator &rng,
+                    double raise)
+{
+    if (typed.isEmpty())
+        return 0;
+    const QString base = typed.first().FieldName;
+    struct TRow { int id; QVariant base; };
+    QVector<TRow> rows;
+    QSqlQuery q = Session.Select(QStringLiteral("select d.Id, d.%1 from %2 d, gz_monthemp me, gz_month m where "
+                                                "d.MonthempId=me.Id and me.MonthId=m.Id and m.YearX=:YearX and "
+                                                "m.MonthX=:MonthX order by d.Id").arg(base, a.Acountable),
+                                 {MakeParam(QStringLiteral("YearX"), ym.Year), MakeParam(QStringLiteral("MonthX"), ym.Month)});
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1)});
+    const QString all = updateText(a, typed, 0), monthly = updateText(a, typed, MonthlyFrom);
+    InTransaction([&] {
+        for (const TRow &row : rows) {
+            QVariantList values = sampleRow(typed, rng);
+            if (row.base.isNull()) {
+                writeRow(all, typed, 0, values, row.id);
+                continue;
+            }
+            if (raise != 0)
+                Session.Execute(QStringLiteral("update %1 set %2=:V where Id=:Id").arg(a.Acountable, base),
+                                {MakeParam(QStringLiteral("V"), RoundShown(VarToFloat(row.base) * (1 + raise), 0)),
+                                 MakeParam(QStringLiteral("Id"), row.id)});
+            if (!monthly.isEmpty())
+                writeRow(monthly, typed, MonthlyFrom, values, row.id);
+        }
+    });
+    return int(rows.size());
 }

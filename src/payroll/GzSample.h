@@ -2,6 +2,7 @@
 // The sample salary account set of the demo company and the benchmarks: 30 items, 20 of them
 // calculated (work-age pay, overtime, leave deductions, social insurance, income tax, net pay).
 #include "payroll/GzAccountSet.h"
+#include "payroll/GzMonthSet.h"
 
 #include <QRandomGenerator>
 
@@ -11,3 +12,9 @@ RgzAccount CreateSampleAccount(const QString &name, RgzAccountfields *typed);
 // Types plausible values into every salary row of the set's table (one prepared statement).
 // Returns the number of rows.
 int FillSampleValues(const RgzAccount &a, const RgzAccountfields &typed, QRandomGenerator &rng);
+// Types one month's values into the set's salary rows of that month: a row without a base
+// salary (new this month) gets a full set of plausible values; the others keep their pay
+// (raised by `raise`, 0.05 for 5%) and get this month's attendance, overtime, leave days,
+// allowance, deduction and note. Returns the number of rows.
+int FillSampleMonth(const RgzAccount &a, const RgzAccountfields &typed, const TYearMonth &ym, QRandomGenerator &rng,
+                    double raise = 0);

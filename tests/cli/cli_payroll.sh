@@ -29,7 +29,8 @@ header=$(head -1 <<<"$out")
 # The next month, copied; locked months refuse deletion until unlocked.
 if [ "$M" = 12 ]; then NY=$((Y + 1)); NM=1; else NY=$Y; NM=$((M + 1)); fi
 "$CLI" --db "$DB" payroll create-month "$NY" "$NM" --copy >/dev/null || fail "create with copy"
-[ "$(q "select count(*) from gz_accoutable1")" = "$((staff * 2))" ] || fail "copied month rows"
+[ "$(q "select count(*) from gz_month")" = 13 ] || fail "twelve demo months and the new one"
+[ "$(q "select count(*) from gz_accoutable1 d, gz_monthemp me, gz_month m where d.MonthempId=me.Id and me.MonthId=m.Id and m.YearX=$NY and m.MonthX=$NM and d.f1 is not null")" = "$staff" ] || fail "copied month rows"
 if "$CLI" --db "$DB" payroll create-month "$NY" "$NM" >/dev/null 2>&1; then fail "created twice"; fi
 if "$CLI" --db "$DB" payroll create-month 2026 13 >/dev/null 2>&1; then fail "month 13"; fi
 "$CLI" --db "$DB" payroll lock "$NY" "$NM" >/dev/null || fail "lock"
@@ -38,7 +39,9 @@ stored=$("$CLI" --db "$DB" payroll sheet --year "$NY" --month "$NM" --set 1 --st
 [ "$(wc -l <<<"$stored")" = "$((staff + 1))" ] || fail "stored sheet"
 "$CLI" --db "$DB" payroll unlock "$NY" "$NM" >/dev/null || fail "unlock"
 "$CLI" --db "$DB" payroll delete-month "$NY" "$NM" >/dev/null || fail "delete"
-[ "$(q "select count(*) from gz_month")" = 1 ] || fail "months after delete"
+[ "$(q "select count(*) from gz_month")" = 12 ] || fail "months after delete"
+# The demo's older months are locked, the last two open; each month's totals are saved.
+[ "$(q "select count(*) from gz_month where Locked=1")" = 10 ] || fail "locked demo months"
 if "$CLI" --db "$DB" payroll sheet --year "$Y" --month "$M" --set 9 >/dev/null 2>&1; then fail "unknown set"; fi
 if "$CLI" --db "$DB" payroll frobnicate >/dev/null 2>&1; then fail "unknown action"; fi
 echo "cli payroll ok"

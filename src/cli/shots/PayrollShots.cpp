@@ -2,12 +2,19 @@
 #include "cli/Screenshots.h"
 
 #include "data/engine/Database.h"
+#include "data/hxLib.h"
 #include "payroll/GzMonthSet.h"
 #include "payroll/forms/GzNewMonthFrm.h"
 #include "payroll/forms/GzOpenMonthFrm.h"
+#include "payroll/forms/GzHistoryFrm.h"
 #include "payroll/forms/GzRightsFrm.h"
+#include "payroll/forms/GzSheetFrm.h"
+#include "data/records/RecordSetModel.h"
 #include "session/OperatorSet.h"
+#include "ui/grid/GridView.h"
+#include "ui/grid/hxDBGrids.h"
 
+#include <QDate>
 #include <QListWidget>
 #include <QSqlQuery>
 
@@ -50,6 +57,47 @@ TScreenshotRegistrar regRights(QStringLiteral("gz_rights"), [] {
     if (!found.isEmpty())
         f->lstOperators->setCurrentItem(found.first());
     return f;
+});
+
+// The sheet's amounts lie right of the employee columns: the picture shows the items up to the
+// gross total (the editor on the last typed item before it).
+QWidget *showAmounts(TgzSheetBaseFrm *f)
+{
+    f->resize(1200, 720);
+    TgzSheetBaseFrm::TSheetPage *p = f->CurrentPage();
+    if (!p || p->Grid->RowCount() == 0)
+        return f;
+    QString typed, total;
+    for (const TgzAccountableSet::TItemColumn &c : p->Set->ItemColumns()) {
+        if (c.item.IsTotal) {
+            total = c.shown->FieldName();
+            break;
+        }
+        if (!c.item.HasFormula() && !c.item.IsTextItem())
+            typed = c.shown->FieldName();
+    }
+    TGridView *v = p->Grid->View();
+    if (!typed.isEmpty() && p->Grid->Editing())
+        v->setCurrentIndex(p->Grid->DataSource()->index(0, p->Grid->ColumnOfField(typed)));
+    if (!total.isEmpty())
+        v->scrollTo(p->Grid->DataSource()->index(0, p->Grid->ColumnOfField(total)), QAbstractItemView::PositionAtCenter);
+    return f;
+}
+
+// The monthly sheet on this month (open, with figures) and on an older, locked month.
+TScreenshotRegistrar regSheet(QStringLiteral("gz_sheet"), [] { return showAmounts(new TgzSheetFrm); });
+
+TScreenshotRegistrar regSheetLocked(QStringLiteral("gz_sheet_locked"), [] {
+    auto *f = new TgzSheetFrm;
+    const QDate d = QDate::currentDate().addMonths(-3);
+    f->OpenMonth({d.year(), d.month()});
+    return showAmounts(f);
+});
+
+TScreenshotRegistrar regHistory(QStringLiteral("gz_history"), [] {
+    auto *f = new TgzHistoryFrm;
+    f->ShowEmployee(VarToInt(Session.SelectValue(QStringLiteral("select min(EmpId) from gz_monthemp"))));
+    return showAmounts(f);
 });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "personnel/forms/EmpFindFrm.h"
 #include "personnel/forms/EmpFormKit.h"
 #include "personnel/forms/EmponEditFrm.h"
+#include "session/OperatorRightSet.h"
 #include "ui/grid/hxDBGrids.h"
 #include "ui/windows/EmpPicker.h"
 
@@ -84,11 +85,29 @@ void TEmpPickFrm::SetOnPicked(TEmpPicked handler)
     btnOk->setEnabled(bool(m_onPicked));
 }
 
+void TEmpPickFrm::SetScope(TPickScope scope)
+{
+    m_scope = scope;
+    if (scope == TPickScope::Leavers)
+        setWindowTitle(QStringLiteral("职员查找 - 离职人员"));
+    else if (scope == TPickScope::Everyone)
+        setWindowTitle(QStringLiteral("职员查找 - 全部职员"));
+    btnNew->setVisible(scope != TPickScope::Leavers);
+}
+
 void TEmpPickFrm::FindClick()
 {
     m_where->Reset();
     m_where->KeywordFld->SetValue(edtKeyword->text().trimmed());
-    m_set->Search(*m_where);
+    if (m_scope == TPickScope::InService) {
+        m_set->Search(*m_where);
+        return;
+    }
+    m_where->DisyesFld->SetValue(true);
+    QString where = TEmployeeSet::WhereText(*m_where, CurrentOperatorRight);
+    if (m_scope == TPickScope::Leavers)
+        where = TCriteria::AppendTo(where, QStringLiteral(" and e.JoutId is not null"));
+    m_set->Open(TEmployeeSet::QueryText(QString(), where + QStringLiteral(" order by e.Id")));
 }
 
 void TEmpPickFrm::NewClick()
@@ -116,16 +135,25 @@ void TEmpPickFrm::OkClick()
         accept();
 }
 
-// Module windows ask for an employee through EmployeePicker(): it is this dialog.
+// Module windows ask for an employee through EmployeePicker() (or ScopedEmployeePicker() for
+// those who left): it is this dialog.
+static TEmpPicked pickedHandler(const TEmpPickedFn &picked)
+{
+    return [picked](const REmployees &r) {
+        const TPickedEmployee e{r.Employee.Id, r.Empjoin.Code, r.Employee.Name};
+        return picked(e) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+}
+
 static const bool pickerInstalled = [] {
     EmployeePicker() = [](QWidget *parent, int empId, const TEmpPickedFn &picked) {
-        TEmpPickFrm::PickEmployee(empId, [picked](const REmployees &r) {
-            TPickedEmployee e;
-            e.Id = r.Employee.Id;
-            e.Code = r.Empjoin.Code;
-            e.Name = r.Employee.Name;
-            return picked(e) ? int(QDialog::Accepted) : int(QDialog::Rejected);
-        }, parent);
+        TEmpPickFrm::PickEmployee(empId, pickedHandler(picked), parent);
+    };
+    ScopedEmployeePicker() = [](QWidget *parent, TPickScope scope, const TEmpPickedFn &picked) {
+        TEmpPickFrm *dlg = TEmpPickFrm::PickEmployee(-1, pickedHandler(picked), parent);
+        dlg->SetScope(scope);
+        if (scope != TPickScope::InService)
+            RunGuarded([dlg] { dlg->FindClick(); });
     };
     return true;
 }();

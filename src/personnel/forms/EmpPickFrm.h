@@ -4,6 +4,7 @@
 // an employee picks the employee here. It does not block its caller and frees itself when
 // closed.
 #include "personnel/Employee.h"
+#include "ui/windows/EmpPicker.h"
 #include "ui/windows/aFrm.h"
 
 #include <functional>
@@ -23,6 +24,9 @@ public:
     // enabled only with a handler.
     static TEmpPickFrm *PickEmployee(int initialId, TEmpPicked onPicked, QWidget *parent = nullptr);
     void SetOnPicked(TEmpPicked handler);
+    // Whom "查找" lists (in service by default); leavers and everybody are listed at once.
+    void SetScope(TPickScope scope);
+    TPickScope Scope() const { return m_scope; }
 
     void FindClick();      // "查找"
     void NewClick();       // "新建"
@@ -39,4 +43,5 @@ private:
     TEmployeeSet *m_set;
     TEmployeeWhere *m_where;
     TEmpPicked m_onPicked;
+    TPickScope m_scope = TPickScope::InService;
 };

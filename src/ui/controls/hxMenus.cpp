@@ -81,3 +81,12 @@ QToolButton *AddMenuButton(QToolBar *bar, const QString &text, const QList<QActi
     bar->addWidget(b);
     return b;
 }
+
+QAction *AddMenuAction(QToolBar *bar, const QString &text, QMenu *menu)
+{
+    QAction *a = bar->addAction(text);
+    a->setMenu(menu);
+    if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
+        b->setPopupMode(QToolButton::InstantPopup);
+    return a;
+}

@@ -11,6 +11,9 @@ class QToolButton;
 
 // A toolbar button that drops down a menu of the actions ("导出", "打印", "设置").
 QToolButton *AddMenuButton(QToolBar *bar, const QString &text, const QList<QAction *> &actions);
+// A toolbar entry that drops down the menu at once (its entries may change later); returns the
+// entry's action.
+QAction *AddMenuAction(QToolBar *bar, const QString &text, QMenu *menu);
 // Inserts an entry bound to the action at a position (-1 = at the end).
 QAction *AddActionItem(QMenu *menu, QAction *action, int pos = -1);
 // Adds an entry with a caption and a click handler, first or last.

@@ -340,3 +340,20 @@ void TGridView::focusInEvent(QFocusEvent *e)
     else if (const QModelIndex first = FirstFocusable(cur.isValid() ? cur.row() : 0); first.isValid())
         setCurrentIndex(first);
 }
+
+void TGridView::CommitEditor()
+{
+    if (state() != EditingState)
+        return;
+    // The open editor is the viewport's visible child.
+    const QList<QWidget *> children = viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *w : children) {
+        if (!w->isVisible())
+            continue;
+        commitData(w);
+        m_changingCurrent = true;   // closing in place: the cursor stays on the cell
+        QTableView::closeEditor(w, QAbstractItemDelegate::NoHint);
+        m_changingCurrent = false;
+        return;
+    }
+}

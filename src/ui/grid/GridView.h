@@ -29,6 +29,9 @@ public:
     bool CanFocus(const QModelIndex &index) const;
     // The first cell of a row the user may focus (invalid when none).
     QModelIndex FirstFocusable(int row) const;
+    // Writes the text of an open editor into its cell and closes the editor, as leaving the
+    // cell would (a toolbar button takes no focus: saving must not miss the typed value).
+    void CommitEditor();
 
 signals:
     // The value in an open editor changed (each keystroke), before it is written to the row.

@@ -608,3 +608,8 @@ TGzGrid::TGzGrid(QWidget *parent) : TEditGrid(parent)
     View()->setFrameShape(QFrame::NoFrame);
     View()->setShowGrid(true);
 }
+
+bool TGzGrid::Editing() const
+{
+    return DataSource()->editable();
+}

@@ -210,4 +210,7 @@ class TGzGrid : public TEditGrid {
     Q_OBJECT
 public:
     explicit TGzGrid(QWidget *parent = nullptr);
+    // Typing on or off for the whole grid (a locked month, a history view).
+    void SetEditing(bool on) { setEditing(on); }
+    bool Editing() const;
 };

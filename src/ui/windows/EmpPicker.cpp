@@ -7,3 +7,11 @@ TEmpPicker &EmployeePicker()
     static TEmpPicker picker = [](QWidget *, int, const TEmpPickedFn &) { InfoMessage(QStringLiteral("该功能尚未提供")); };
     return picker;
 }
+
+TScopedEmpPicker &ScopedEmployeePicker()
+{
+    static TScopedEmpPicker picker = [](QWidget *, TPickScope, const TEmpPickedFn &) {
+        InfoMessage(QStringLiteral("该功能尚未提供"));
+    };
+    return picker;
+}

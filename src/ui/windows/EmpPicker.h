@@ -19,3 +19,9 @@ using TEmpPicker = std::function<void(QWidget *parent, int empId, const TEmpPick
 
 // The process-wide picker (until the dialog registers: "该功能尚未提供").
 TEmpPicker &EmployeePicker();
+
+// Whom the dialog lists: employees in service (as EmployeePicker), those who have left (their
+// payroll, for instance), or everybody. "查找" searches within that scope.
+enum class TPickScope { InService, Leavers, Everyone };
+using TScopedEmpPicker = std::function<void(QWidget *parent, TPickScope scope, const TEmpPickedFn &picked)>;
+TScopedEmpPicker &ScopedEmployeePicker();
