@@ -7,6 +7,8 @@
 // Steps run in ascending order inside one transaction on the session; a step that throws rolls
 // the whole demo back. Steps draw from c.Rng (fixed seed: the same company every time) and
 // print their progress through c.Progress.
+#include <QDate>
+#include <QList>
 #include <QRandomGenerator>
 #include <QString>
 #include <functional>
@@ -33,3 +35,11 @@ struct TDemoRegistrar {
 // Fills the connected session (an empty database of this system) with the sample company.
 // Returns false with the reason in *error; nothing stays behind on failure.
 bool RunDemo(TDemoContext &ctx, QString *error);
+
+// The employees in service, by id, with their join dates (three years ago when unknown): whom
+// the module steps record something for.
+struct TDemoEmployee {
+    int Id;
+    QDate Joined;
+};
+QList<TDemoEmployee> DemoEmployeesInService();

@@ -3,6 +3,9 @@
 #include "cli/Demo.h"
 
 #include "data/engine/Database.h"
+#include "data/hxLib.h"
+
+#include <QSqlQuery>
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -11,6 +14,18 @@ std::vector<TDemoStep> &DemoSteps()
 {
     static std::vector<TDemoStep> steps;
     return steps;
+}
+
+QList<TDemoEmployee> DemoEmployeesInService()
+{
+    QList<TDemoEmployee> out;
+    QSqlQuery q = Session.Select(QStringLiteral(
+        "select e.Id, ej.JoinDate from employee e, empjoin ej where e.Id=ej.EmpId and e.JoutId is null order by e.Id"));
+    while (q.next()) {
+        const QDate joined = VarToDate(q.value(1));
+        out.append({q.value(0).toInt(), joined.isValid() ? joined : QDate::currentDate().addYears(-3)});
+    }
+    return out;
 }
 
 bool RunDemo(TDemoContext &ctx, QString *error)

@@ -15,25 +15,6 @@
 
 namespace {
 
-struct TDemoEmp {
-    int Id;
-    QDate Joined;
-};
-
-QList<TDemoEmp> employeesInService()
-{
-    QList<TDemoEmp> out;
-    QSqlQuery q = Session.Select(QStringLiteral(
-        "select e.Id, ej.JoinDate from employee e, empjoin ej where e.Id=ej.EmpId and e.JoutId is null order by e.Id"));
-    while (q.next()) {
-        QDate joined = VarToDate(q.value(1));
-        if (!joined.isValid())
-            joined = QDate::currentDate().addYears(-3);
-        out.append({q.value(0).toInt(), joined});
-    }
-    return out;
-}
-
 QDateTime day(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
 
 // A card-like picture in the certificate's colour (drawn without fonts, so no display is needed).
@@ -62,7 +43,7 @@ QByteArray cardPicture(QRandomGenerator &rng)
 
 void addContracts(TDemoContext &c)
 {
-    const QList<TDemoEmp> emps = employeesInService();
+    const QList<TDemoEmployee> emps = DemoEmployeesInService();
     TContractSet contracts;
     contracts.SearchKey(-1);   // an empty list to append to
     TCertificateSet certs;
@@ -73,7 +54,7 @@ void addContracts(TDemoContext &c)
     const QStringList organs = {QStringLiteral("市公安局交通管理局"), QStringLiteral("市财政局"), QStringLiteral("市安全生产监督管理局"),
                                 QStringLiteral("全国大学英语考试委员会"), QStringLiteral("市人力资源和社会保障局")};
     int n = 0;
-    for (const TDemoEmp &e : emps) {
+    for (const TDemoEmployee &e : emps) {
         ++n;
         RContract r;
         r.EmpId = e.Id;

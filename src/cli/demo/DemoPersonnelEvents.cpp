@@ -17,10 +17,6 @@
 
 namespace {
 
-struct TDemoEmp {
-    int Id;
-    QDate Joined;
-};
 
 QDateTime day(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
 
@@ -36,13 +32,7 @@ const T &pick(TDemoContext &c, const QList<T> &from) { return from.at(int(c.Rng.
 
 void addPersonnelEvents(TDemoContext &c)
 {
-    QList<TDemoEmp> emps;
-    QSqlQuery q = Session.Select(QStringLiteral(
-        "select e.Id, ej.JoinDate from employee e, empjoin ej where e.Id=ej.EmpId and e.JoutId is null order by e.Id"));
-    while (q.next()) {
-        const QDate joined = VarToDate(q.value(1));
-        emps.append({q.value(0).toInt(), joined.isValid() ? joined : QDate::currentDate().addYears(-3)});
-    }
+    const QList<TDemoEmployee> emps = DemoEmployeesInService();
     if (emps.isEmpty())
         return;
     if (!PickLists.Active())
@@ -74,7 +64,7 @@ void addPersonnelEvents(TDemoContext &c)
     TTestSet tests;
     tests.SearchKey(-1);
     int nMoves = 0, nLeaves = 0, nRewards = 0, nTests = 0;
-    for (const TDemoEmp &e : emps) {
+    for (const TDemoEmployee &e : emps) {
         // One employee in six has moved once or twice since joining, oldest move first.
         if (depts.size() > 1 && c.Rng.bounded(6) == 0) {
             const int span = int(qMax<qint64>(30, e.Joined.daysTo(today)));

@@ -31,6 +31,17 @@
 #include "data/hxLib.h"
 #include "session/OperatorRightSet.h"
 
+// The name of a record's employee (delete questions); empty for records of no employee.
+// Records that name it otherwise overload it.
+template <class R>
+QString RecordEmpName(const R &r)
+{
+    if constexpr (requires { r.EmpName; })
+        return r.EmpName;
+    else
+        return QString();
+}
+
 // What a module declares about its table set.
 template <class R>
 struct TModuleDef {
@@ -41,6 +52,20 @@ struct TModuleDef {
     TRecordMap<R> Columns;
     QString ListSql;               // criteria are appended (" and ...")
     QString DeptColumn = QStringLiteral("ej.DutyDeptId");   // empty: no department limit
+
+    // Rows of another table that hold this table's key (courses of a provider): a row they
+    // refer to is not deleted (Message says why, %1 the number of those rows), and new keys
+    // stay above the keys they hold, so a new row never adopts rows left behind.
+    struct TReference {
+        QString Table, Column, Message;
+    };
+    QList<TReference> References;
+
+    // The key comes with the record (the employee: one row per employee): a store updates
+    // that row, or inserts it when there is none yet. Stored is the record's member that says
+    // the record is stored (the key once stored or read, 0 before); null: the key itself.
+    bool KeyedByRecord = false;
+    int R::*Stored = nullptr;
 
     // "insert into t(a, b, key)values(:a,:b,:key)": the stored columns, the key last.
     QString InsertSql() const
@@ -62,7 +87,14 @@ struct TModuleDef {
         return QStringLiteral("update %1 set %2 where %3=:%3").arg(Table, sets.join(QLatin1String(", ")), KeyField);
     }
     QString DeleteSql() const { return QStringLiteral("delete from %1 where %2=:%2").arg(Table, KeyField); }
-    TTableDef TableDef() const { return {Table, KeyField, InsertSql(), UpdateSql(), DeleteSql()}; }
+    TTableDef TableDef() const
+    {
+        TTableDef t{Table, KeyField, InsertSql(), UpdateSql(), DeleteSql()};
+        for (const TReference &r : References)
+            t.KeyReferences << r.Table + QLatin1Char('.') + r.Column;
+        return t;
+    }
+    int R::*StoredMember() const { return Stored ? Stored : Key; }
 };
 
 template <class R>
@@ -92,7 +124,12 @@ public:
     const TModuleDef<R> &Def() const { return m_def; }
 
     // Current row -> record / record -> current row buffer (the row is being edited).
-    virtual void ReadRecord(R &r) const { m_def.Columns.ReadRow(*this, r); }
+    virtual void ReadRecord(R &r) const
+    {
+        m_def.Columns.ReadRow(*this, r);
+        if (m_def.Stored)
+            r.*m_def.Stored = r.*m_key;
+    }
     // The current row's record; an empty record when the set is closed or empty.
     R CurrentRecord() const
     {
@@ -128,6 +165,8 @@ public:
                 if (c.Use == TColumnUse::Stored)
                     CheckTextWidth(FieldByName(c.Name));
         }
+        if (m_def.KeyedByRecord)
+            return StoreByRecordKey();
         return StoreRow(m_table);
     }
 
@@ -137,15 +176,17 @@ public:
     bool Save(R &r)
     {
         const int key = r.*m_key;
-        if (key > 0) {
-            if (!LocateKey(m_table.KeyField, key)) {
-                InfoMessage(QStringLiteral("没有定位到%1").arg(key));
-                return false;
-            }
-            Edit();
-        } else {
-            Append();
+        if (m_def.KeyedByRecord && key <= 0)
+            return false;
+        const bool found = key > 0 && LocateKey(m_table.KeyField, key);
+        if (key > 0 && !found && !m_def.KeyedByRecord) {
+            InfoMessage(QStringLiteral("没有定位到%1").arg(key));
+            return false;
         }
+        if (found)
+            Edit();
+        else
+            Append();
         bool ok = false;
         try {
             WriteRecord(r);
@@ -163,8 +204,30 @@ public:
         return true;
     }
 
-    // Deletes the current row in the database; on exactly one row also in memory.
-    virtual bool Delete() { return DeleteCurrentRow(m_table); }
+    // Deletes the current row in the database; on exactly one row also in memory. A row that
+    // rows of another table refer to stays, and the message says how many there are.
+    virtual bool Delete()
+    {
+        if (m_def.References.isEmpty() || !Active() || IsEmpty())
+            return DeleteCurrentRow(m_table);
+        const int key = FieldByName(m_table.KeyField)->AsInteger();
+        QString refusal;
+        const bool ok = InTransaction([&] {
+            for (const auto &ref : m_def.References) {
+                const int n = VarToInt(Session.SelectValue(
+                    QStringLiteral("select count(*) from %1 where %2=:Key").arg(ref.Table, ref.Column),
+                    {MakeParam(QStringLiteral("Key"), key)}));
+                if (n > 0) {
+                    refusal = ref.Message.arg(n);
+                    return false;
+                }
+            }
+            return DeleteCurrentRow(m_table);
+        });
+        if (!refusal.isEmpty())
+            InfoMessage(refusal);
+        return ok;
+    }
 
     bool DeleteById(const R &r)
     {
@@ -214,10 +277,10 @@ public:
     {
         TSet s;
         const int key = r.*(s.m_key);
-        if (key > 0) {
-            if (!s.SearchKey(key))
+        if (key <= 0 || !s.SearchKey(key)) {
+            // A record keyed by its employee may be new with a key: it is inserted.
+            if (key > 0 && !s.m_def.KeyedByRecord)
                 return false;
-        } else {
             s.Open(TCriteria::AppendTo(s.m_def.ListSql, QStringLiteral(" and 1=0")));
         }
         return s.Save(r);
@@ -280,6 +343,17 @@ protected:
     }
 
 private:
+    // Update of the record's row; when there is none yet, the insert (one transaction).
+    bool StoreByRecordKey()
+    {
+        const TRowParams update = RowParams(m_table.UpdateSql), insert = RowParams(m_table.InsertSql);
+        return OneRowWrites([&] {
+            if (Session.Execute(m_table.UpdateSql, update.params, update.blobs) == 1)
+                return;
+            ExecuteOneRow(m_table.InsertSql, insert.params, QString(), insert.blobs);
+        });
+    }
+
     TTableDef m_table;
     int R::*m_key;
     TModuleDef<R> m_def;

@@ -58,6 +58,23 @@ TField *TModuleWhere::DateTo(const QString &name, const QString &column)
     return Custom(ftDateTime, name, 0, [column](TCriteria &c, const TField *f) { c.DateTo(column, f); });
 }
 
+TField *TModuleWhere::NumberFrom(TFieldType type, const QString &name, const QString &column)
+{
+    return Custom(type, name, 0,
+                  [column](TCriteria &c, const TField *f) { c.NumberCompare(column, QStringLiteral(">="), f); });
+}
+
+TField *TModuleWhere::NumberTo(TFieldType type, const QString &name, const QString &column)
+{
+    return Custom(type, name, 0,
+                  [column](TCriteria &c, const TField *f) { c.NumberCompare(column, QStringLiteral("<="), f); });
+}
+
+TField *TModuleWhere::Unused(TFieldType type, const QString &name, int size)
+{
+    return Custom(type, name, size, [](TCriteria &, const TField *) {});
+}
+
 TField *TModuleWhere::Expiry(const QString &name, const QString &column, std::function<int()> reminderDays)
 {
     return Custom(ftWideString, name, 50, [column, reminderDays](TCriteria &c, const TField *f) {

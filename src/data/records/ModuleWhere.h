@@ -41,6 +41,10 @@ public:
     // Sets a field's value in the filter row (the row is in insert or edit state).
     void SetCriterion(TField *f, const QVariant &value);
 
+    // The criterion that selects one employee's records (the profile's frames, the lists
+    // opened for an employee): the field "EmpId" unless the module names it otherwise.
+    virtual TField *EmployeeCriterion() { return FieldByName(QStringLiteral("EmpId")); }
+
 protected:
     // " and column=n" when greater than 0.
     TField *Key(const QString &name, const QString &column);
@@ -50,6 +54,12 @@ protected:
     TField *Equals(const QString &name, int size, const QString &column);
     TField *DateFrom(const QString &name, const QString &column);
     TField *DateTo(const QString &name, const QString &column);
+    // " and column>=n" / " and column<=n" when set: integer fields give whole numbers, floating
+    // ones the value as it is.
+    TField *NumberFrom(TFieldType type, const QString &name, const QString &column);
+    TField *NumberTo(TFieldType type, const QString &name, const QString &column);
+    // A field kept in the filter row that yields no criterion.
+    TField *Unused(TFieldType type, const QString &name, int size = 0);
     // The expiry state of a nullable end date: "失效" ended before now (so an end today is
     // expired), "有效" ends after now or never, "无固定期限"/"永久有效" never ends, "提醒" ends
     // after now and at most reminderDays() days ahead, "不限" or empty no condition.

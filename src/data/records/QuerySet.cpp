@@ -4,6 +4,8 @@
 #include "data/engine/SqlDialect.h"
 #include "data/hxLib.h"
 
+#include <algorithm>
+
 TQuerySet::TQuerySet(QObject *parent) : TSqlSet(parent) {}
 
 TField *TQuerySet::AddField(TFieldType type, const QString &name, int size, bool visible, const QString &label)
@@ -46,12 +48,19 @@ QStringList SqlParameterNames(const QString &sql)
     return out;
 }
 
-int TQuerySet::NewKey(const QString &table, const QString &keyColumn)
+int TQuerySet::NewKey(const QString &table, const QString &keyColumn, const QStringList &references)
 {
-    return VarToInt(Session.SelectValue(QStringLiteral("select max(%1) from %2").arg(keyColumn, table))) + 1;
+    int top = VarToInt(Session.SelectValue(QStringLiteral("select max(%1) from %2").arg(keyColumn, table)));
+    for (const QString &ref : references) {
+        const int dot = ref.indexOf(QLatin1Char('.'));
+        top = std::max(top, VarToInt(Session.SelectValue(
+                                QStringLiteral("select max(%1) from %2").arg(ref.mid(dot + 1), ref.left(dot)))));
+    }
+    return top + 1;
 }
 
-int TQuerySet::InsertWithNewKey(const QString &table, const QString &keyColumn, const std::function<int(int)> &insert)
+int TQuerySet::InsertWithNewKey(const QString &table, const QString &keyColumn, const std::function<int(int)> &insert,
+                                const QStringList &references)
 {
     // A retry needs a transaction of its own: inside a caller's transaction a failed statement
     // has already spoilt it (PostgreSQL aborts the whole transaction).
@@ -60,7 +69,7 @@ int TQuerySet::InsertWithNewKey(const QString &table, const QString &keyColumn, 
         try {
             return InTransaction([&]() -> int {
                 Session.LockTable(table);
-                const int key = NewKey(table, keyColumn);
+                const int key = NewKey(table, keyColumn, references);
                 return insert(key) == 1 ? key : 0;
             });
         } catch (const EDatabaseError &e) {
@@ -110,7 +119,7 @@ bool TQuerySet::StoreRow(const TTableDef &table, const TDBParameters &extra)
         withKey.append(MakeParam(table.KeyField, k));
         const TRowParams p = RowParams(table.InsertSql, withKey);
         return Session.Execute(table.InsertSql, p.params, p.blobs);
-    });
+    }, table.KeyReferences);
     if (newKey == 0)
         return false;
     if (Editing()) {

@@ -17,6 +17,10 @@ struct TTableDef {
     QString InsertSql;
     QString UpdateSql;
     QString DeleteSql;
+    // Columns of other tables that hold this table's keys ("TrainCourses.OrganId"): a new key
+    // is also above their values, so a new row never adopts rows that an older program left
+    // pointing at a deleted key.
+    QStringList KeyReferences = {};
 };
 
 // Statement parameters taken from a row.
@@ -37,12 +41,13 @@ public:
     // ---- keys -----------------------------------------------------------------------------
     // "select max(<key>) from <table>" + 1 (an empty table gives 1). Use inside a transaction
     // that also inserts; InsertWithNewKey does all of it.
-    static int NewKey(const QString &table, const QString &keyColumn);
+    static int NewKey(const QString &table, const QString &keyColumn, const QStringList &references = {});
     // Allocates max+1 and runs insert(key) in one transaction; on PostgreSQL the table is locked
     // for that transaction, so two workstations never get the same key. A unique violation is
     // retried once with a fresh key, then raised. Result: the key when insert reported exactly
     // one row, 0 otherwise.
-    static int InsertWithNewKey(const QString &table, const QString &keyColumn, const std::function<int(int key)> &insert);
+    static int InsertWithNewKey(const QString &table, const QString &keyColumn, const std::function<int(int key)> &insert,
+                                const QStringList &references = {});
 
     // ---- statements from the current row ---------------------------------------------------
     // Every ":Name" of the statement gets the value of the field Name of the current row (blob

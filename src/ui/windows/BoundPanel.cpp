@@ -16,7 +16,7 @@ namespace {
 
 QWidget *makeControl(QWidget *parent, TDataSet *set, TDataBinding *b, const TControlDecl &d, const QString &field)
 {
-    TField *f = set->FieldByName(field);
+    TField *f = d.Kind == TCtl::Custom ? nullptr : set->FieldByName(field);
     switch (d.Kind) {
     case TCtl::Edit:
     case TCtl::ReadOnly: {
@@ -78,6 +78,10 @@ QWidget *makeControl(QWidget *parent, TDataSet *set, TDataBinding *b, const TCon
         });
         return cell;
     }
+    case TCtl::Custom:
+        if (!set->Editing())
+            set->Edit();
+        return d.Make(*set, parent);
     }
     return nullptr;
 }

@@ -26,7 +26,8 @@ enum class TCtl {
     OptionalDate,  // a date with a tick box; unticked = no date
     DateRange,     // two optional dates: Field "从" ... Label2 ... Field2
     Memo,          // multi-line text on a row of its own
-    Pick           // shows the field read-only; "..." beside it runs Pick, which may set fields
+    Pick,          // shows the field read-only; "..." beside it runs Pick, which may set fields
+    Custom         // a control the module makes (Make), which writes the row's fields itself
 };
 
 struct TControlDecl {
@@ -38,6 +39,8 @@ struct TControlDecl {
     // Pick: gets the row (pending typing already in it) and the panel; true when it changed
     // fields, which the controls then show.
     std::function<bool(TDataSet &row, QWidget *panel)> Pick;
+    // Custom: makes the control over the row (in edit state).
+    std::function<QWidget *(TDataSet &row, QWidget *parent)> Make;
 };
 
 struct TBoundPanel {

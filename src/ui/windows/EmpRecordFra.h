@@ -59,13 +59,18 @@ public:
             return;
         m_emp = e;
         m_where.Reset();
-        m_where.SetCriterion(m_where.FieldByName(QStringLiteral("EmpId")), e.Id);
+        m_where.SetCriterion(m_where.EmployeeCriterion(), e.Id);
         m_set.Search(m_where);
     }
     TSet *Set() { return &m_set; }
 
 protected:
-    void DoDelete() override { DeleteModuleRow(m_set, &ConfirmDelete); }
+    void DoDelete() override
+    {
+        // A deleted probation changes the employee's own row.
+        if (DeleteModuleRow(m_set, &ConfirmDelete) && Changed)
+            Changed();
+    }
     TWhere m_where;
     TSet m_set;
 };

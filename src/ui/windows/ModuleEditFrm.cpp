@@ -113,6 +113,9 @@ void TRecordEditFrm::ShowEdit()
 
 void TRecordEditFrm::UpdateActions()
 {
+    // Without the view panel (ViewVisible cleared) its toolbar is not shown either: only
+    // "确定" and "取消" are within reach.
+    m_toolbar->setVisible(ViewVisible);
     // An unbound hook leaves its action without anything to do: it is disabled, never run.
     const bool stored = CurrentKey() > 0;
     // Stepping starts from a stored record: a new record opened for an employee has no place
@@ -122,8 +125,8 @@ void TRecordEditFrm::UpdateActions()
     ActDelete->setEnabled(HasHook(hkDrop) && stored);
     OkButton->setEnabled(HasHook(hkPost));
     ActModify->setEnabled(stored);
-    ActRefresh->setEnabled(stored);
-    ActPrint->setEnabled(stored);
+    ActRefresh->setEnabled(HasHook(hkReread) && stored);
+    ActPrint->setEnabled(HasHook(hkPrint) && stored);
 }
 
 void TRecordEditFrm::Say(bool error, const QString &text)

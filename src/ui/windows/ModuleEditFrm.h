@@ -35,6 +35,9 @@ struct TEditLayout {
     int NewRight = -1;                // checked by " 新建 " before the employee is picked
     int DeleteRight = -1;             // checked by "删除"
     QString DeleteQuestion = QStringLiteral("\r确定要撤消该记录吗?\t");
+    // Modules with one record per employee: what " 新建 " says when the employee has one
+    // already ("%1" the name); the window then opens that record for editing.
+    QString ExistingMessage;
 };
 
 class TRecordEditFrm : public TBasicFrm {
@@ -67,7 +70,7 @@ public:
     void DeleteClick();
 
 protected:
-    enum THook { hkPost, hkPrev, hkNext, hkDrop };
+    enum THook { hkPost, hkPrev, hkNext, hkDrop, hkReread, hkPrint };
     enum class TPostResult { Stopped, Failed, Saved };
     virtual bool HasHook(THook h) const = 0;
     virtual TPostResult Post() = 0;              // edit buffer -> record -> OnPost
@@ -75,6 +78,7 @@ protected:
     virtual bool Drop() = 0;                     // OnDrop with the current record
     virtual bool Reread() = 0;                   // current record again from the database
     virtual void PrintCurrent() = 0;
+    // Not 0 once the current record is stored.
     virtual int CurrentKey() const = 0;
     // The employee of the current record (its EmpId field).
     int CurrentEmpId() const;
@@ -97,6 +101,7 @@ protected:
     bool RequireFilled(std::initializer_list<TRequired> required);
     // The message and focus for a field whose value is wrong; always false.
     bool Refuse(const QString &field, const QString &message);
+    const TEditLayout &Layout() const { return m_layout; }
 
 private:
     void addAction(QAction *&a, const QString &text, void (TRecordEditFrm::*fn)());
@@ -131,9 +136,13 @@ public:
     // After a successful save, with the saved record (the opener's view of the employee
     // follows a transfer).
     std::function<void(const R &r)> OnSaved;
+    // Modules with one record per employee: the employee's stored record, which " 新建 " and
+    // StartNew open for editing instead of starting a second one.
+    std::function<bool(int empId, R &r)> OnFindExisting;
 
     TModuleEditFrm(const TEditLayout &layout, const TModuleDef<R> &def, QWidget *parent = nullptr)
-        : TRecordEditFrm(layout, RecordColumns(def.Columns), parent), m_map(def.Columns), m_key(def.Key)
+        : TRecordEditFrm(layout, RecordColumns(def.Columns), parent), m_map(def.Columns), m_key(def.Key),
+          m_stored(def.StoredMember())
     {
         UpdateActions();
     }
@@ -163,9 +172,16 @@ public:
     // Call after binding or clearing hooks by hand.
     using TRecordEditFrm::UpdateActions;
 
-    // A new record of the picked employee in the edit panel; the current record stays.
+    // A new record of the picked employee in the edit panel; the current record stays. An
+    // employee who has the one record a module keeps gets that record, with a message.
     void StartNew(const TPickedEmployee &e)
     {
+        R existing{};
+        if (OnFindExisting && e.Id > 0 && OnFindExisting(e.Id, existing)) {
+            Say(false, Layout().ExistingMessage.arg(e.Name));
+            EditRecord(existing);
+            return;
+        }
         loadEdit(NewRecord(e));
         ShowEdit();
     }
@@ -196,6 +212,8 @@ protected:
         case hkPrev: return bool(OnPrev);
         case hkNext: return bool(OnNext);
         case hkDrop: return bool(OnDrop);
+        case hkReread: return bool(OnReread);
+        case hkPrint: return bool(OnPrint);
         }
         return false;
     }
@@ -247,7 +265,7 @@ protected:
         if (OnPrint)
             OnPrint(m_cur);
     }
-    int CurrentKey() const override { return m_cur.*m_key; }
+    int CurrentKey() const override { return m_cur.*m_stored; }
     void PickedForNew(const TPickedEmployee &e) override { StartNew(e); }
 
 private:
@@ -269,5 +287,6 @@ private:
     }
     TRecordMap<R> m_map;
     int R::*m_key;
+    int R::*m_stored;
     R m_cur{};
 };

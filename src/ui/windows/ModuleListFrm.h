@@ -13,6 +13,7 @@
 #include "data/records/ModuleSet.h"
 #include "ui/windows/BoundPanel.h"
 #include "ui/windows/EmpPicker.h"
+#include "ui/windows/ModuleDlgFrm.h"
 #include "ui/windows/MdiHost.h"
 #include "ui/windows/ModuleRegistry.h"
 #include "ui/windows/aFrm.h"
@@ -43,15 +44,15 @@ struct TListLayout {
 
 // Deletes the current row of a module set after the right and the question (confirm gets an
 // empty name); nothing on an empty set.
+// True when the row went.
 template <class TSet>
-void DeleteModuleRow(TSet &set, const std::function<bool(const QString &)> &confirm)
+bool DeleteModuleRow(TSet &set, const std::function<bool(const QString &)> &confirm)
 {
     if (!set.Active() || set.IsEmpty())
-        return;
+        return false;
     if (TSet::DeleteRight >= 0)
         CheckRight(TSet::DeleteRight);
-    if (confirm(QString()))
-        set.Delete();
+    return confirm(QString()) && set.Delete();
 }
 
 // A new MDI edit window bound to a set's rows; viewVisible cleared closes it after a save.
@@ -155,7 +156,7 @@ protected:
         }
         DeleteModuleRow(m_set, [this, question](const QString &) {
             return MessageHandler()->Ask(TMessageHandler::Information, QStringLiteral("确认"),
-                                         question.arg(m_set.CurrentRecord().EmpName));
+                                         question.arg(RecordEmpName(m_set.CurrentRecord())));
         });
     }
 
@@ -197,6 +198,28 @@ private:
     QList<QPointer<TEdit>> m_edits;
 };
 
+// A module list whose records open in the module's modal dialog (ModuleDlgFrm.h), saving
+// through the list's set. "新建" checks the layout's NewRight; "修改" the module's save right.
+template <class TSet, class TWhere, class TDlg>
+class TModuleDlgList : public TModuleList<TSet, TWhere> {
+public:
+    using TModuleList<TSet, TWhere>::TModuleList;
+
+protected:
+    void DoNew() override { openDialog(TDlg::NewRecord()); }
+    void DoEdit() override
+    {
+        CheckRight(TSet::SaveRight);
+        openDialog(this->m_set.CurrentRecord());
+    }
+
+private:
+    void openDialog(const typename TSet::TRecord &r)
+    {
+        EditInDialog<TDlg>(r, [this](typename TSet::TRecord &x) { return this->m_set.Save(x); }, this);
+    }
+};
+
 // The registry's opener of a module's edit window for the employee of the list row or profile:
 // a new record saved through the module's class-level operations; the window closes after the
 // save and tells the opener (TOpenArgs::Changed), whose view of the employee may have changed.
@@ -214,6 +237,29 @@ void OpenModuleEdit(const TOpenArgs &a)
     w->StartNew({a.EmpId, a.EmpCode, a.EmpName});
 }
 
+// The registry's opener of the editor of a module with one record per employee (interview,
+// probation) for the employee of the profile: that record when there is one, else a new one;
+// only saving is bound (to the class-level store), the window closes after the save and tells
+// the opener.
+template <class TEdit, class TSet>
+void OpenOwnRecordEdit(const TOpenArgs &a)
+{
+    if (a.EmpId <= 0)
+        return;
+    auto *w = new TEdit;
+    w->OnPost = [](typename TSet::TRecord &r) { return TSet::template StoreRecord<TSet>(r); };
+    w->ViewVisible = false;
+    w->UpdateActions();
+    if (a.Changed)
+        w->OnSaved = [changed = a.Changed](const typename TSet::TRecord &) { changed(); };
+    AddMDIChild(w);
+    typename TSet::TRecord r{};
+    if (TSet::template ReadComplete<TSet>(a.EmpId, r))
+        w->EditRecord(r);
+    else
+        w->StartNew({a.EmpId, a.EmpCode, a.EmpName});
+}
+
 // The registry's opener of a module list: the list window brought up (once per class); with an
 // employee (employee list, profile) it shows that employee's records.
 template <class TFrm>
@@ -224,6 +270,6 @@ void OpenModuleList(const TOpenArgs &a)
         return;
     TModuleWhere *w = f->WhereRecord();
     w->Reset();
-    w->SetCriterion(w->FieldByName(QStringLiteral("EmpId")), a.EmpId);
+    w->SetCriterion(w->EmployeeCriterion(), a.EmpId);
     f->SearchClick();
 }

@@ -1,0 +1,31 @@
+#include "modules/forms/TrainOrganEditFrm.h"
+
+namespace {
+
+TDlgLayout windowLayout(bool isNew)
+{
+    TDlgLayout s;
+    s.Caption = isNew ? QStringLiteral("新建机构") : QStringLiteral("修改");
+    s.Name = QStringLiteral("TrainOrganEditFrm");
+    s.Controls = {
+        {QStringLiteral("机构名称"), QStringLiteral("Organization")},
+        {QStringLiteral("机构类型"), QStringLiteral("Organtype"), TCtl::Combo, &TTrainOrganSet::OrganTypes},
+        {QStringLiteral("电话号码"), QStringLiteral("Tel")},
+        {QStringLiteral("传真号码"), QStringLiteral("Fax")},
+        {QStringLiteral("机构网站"), QStringLiteral("Website")},
+        {QStringLiteral("机构地址"), QStringLiteral("Addr")},
+        {QStringLiteral("联系人"), QStringLiteral("Linkman")},
+        {QStringLiteral("联系人电话"), QStringLiteral("LinkmanTel")},
+        {QStringLiteral("联系人电邮"), QStringLiteral("LinkmanEmail")},
+        {QStringLiteral("备注"), QStringLiteral("Notes"), TCtl::Memo},
+    };
+    s.Required = {{QStringLiteral("Organization"), QStringLiteral("机构名称必须填写")}};
+    return s;
+}
+
+} // namespace
+
+TTrainOrganEditFrm::TTrainOrganEditFrm(const RTrainOrgan &r, TSaveFn save, QWidget *parent)
+    : TModuleDlgFrm(windowLayout(r.OrganId == 0), TTrainOrganSet::Def(), r, std::move(save), parent)
+{
+}
