@@ -4,15 +4,16 @@
 #include "modules/TrainOrganSet.h"
 #include "modules/forms/TrainOrganEditFrm.h"
 #include "ui/controls/hxComboBox.h"
+#include "ui/windows/ModuleListFrm.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 
 namespace {
 
-TDlgLayout windowLayout()
+TEditLayout windowLayout()
 {
-    TDlgLayout s;
+    TEditLayout s;
     s.Caption = QStringLiteral("培训课程");
     s.Name = QStringLiteral("TrainCourseEditFrm");
     // The provider's cell: the dialog puts its drop-down and "..." into it.
@@ -35,14 +36,13 @@ TDlgLayout windowLayout()
         {QStringLiteral("费用"), QStringLiteral("CourseFund")},
         {QStringLiteral("备注"), QStringLiteral("CourseNotes"), TCtl::Memo},
     };
-    s.Required = {{QStringLiteral("CourseName"), QStringLiteral("课程名称必须填写")}};
     return s;
 }
 
 } // namespace
 
 TTrainCourseEditFrm::TTrainCourseEditFrm(const RTrainCourse &r, TSaveFn save, QWidget *parent)
-    : TModuleDlgFrm(windowLayout(), TTrainCourseSet::Def(), r, std::move(save), parent)
+    : TRecordDlg(windowLayout(), TTrainCourseSet::Def().Columns, r, std::move(save), parent)
 {
     QWidget *cell = Control(QStringLiteral("OrganName"));
     m_organs = new ThxComboBox(cell);
@@ -73,7 +73,7 @@ RTrainCourse TTrainCourseEditFrm::NewRecord()
 
 void TTrainCourseEditFrm::organChosen()
 {
-    TDataSet *row = Row();
+    TDataSet *row = Buffer();
     if (!row->Editing())
         row->Edit();
     const int i = m_organs->currentIndex();
@@ -92,4 +92,9 @@ void TTrainCourseEditFrm::NewOrganClick()
             return true;
         }, this);
     });
+}
+
+bool TTrainCourseEditFrm::CheckBuffer()
+{
+    return RequireFilled({{QStringLiteral("CourseName"), QStringLiteral("课程名称必须填写")}});
 }

@@ -2,9 +2,9 @@
 
 namespace {
 
-TDlgLayout windowLayout(bool isNew)
+TEditLayout windowLayout(bool isNew)
 {
-    TDlgLayout s;
+    TEditLayout s;
     s.Caption = isNew ? QStringLiteral("新建机构") : QStringLiteral("修改");
     s.Name = QStringLiteral("TrainOrganEditFrm");
     s.Controls = {
@@ -19,13 +19,17 @@ TDlgLayout windowLayout(bool isNew)
         {QStringLiteral("联系人电邮"), QStringLiteral("LinkmanEmail")},
         {QStringLiteral("备注"), QStringLiteral("Notes"), TCtl::Memo},
     };
-    s.Required = {{QStringLiteral("Organization"), QStringLiteral("机构名称必须填写")}};
     return s;
 }
 
 } // namespace
 
 TTrainOrganEditFrm::TTrainOrganEditFrm(const RTrainOrgan &r, TSaveFn save, QWidget *parent)
-    : TModuleDlgFrm(windowLayout(r.OrganId == 0), TTrainOrganSet::Def(), r, std::move(save), parent)
+    : TRecordDlg(windowLayout(r.OrganId == 0), TTrainOrganSet::Def().Columns, r, std::move(save), parent)
 {
+}
+
+bool TTrainOrganEditFrm::CheckBuffer()
+{
+    return RequireFilled({{QStringLiteral("Organization"), QStringLiteral("机构名称必须填写")}});
 }

@@ -2,9 +2,9 @@
 
 namespace {
 
-TDlgLayout windowLayout()
+TEditLayout windowLayout()
 {
-    TDlgLayout s;
+    TEditLayout s;
     s.Caption = QStringLiteral("招聘项目");
     s.Name = QStringLiteral("ZpjobEditFrm");
     s.Controls = {
@@ -18,14 +18,18 @@ TDlgLayout windowLayout()
         {QStringLiteral("岗位要求"), QStringLiteral("Requirement"), TCtl::Memo},
         {QStringLiteral("备注"), QStringLiteral("Notes"), TCtl::Memo},
     };
-    s.Required = {{QStringLiteral("JobName"), QStringLiteral("岗位名称必须填写")},
-                  {QStringLiteral("Requirement"), QStringLiteral("岗位要求必须填写")}};
     return s;
 }
 
 } // namespace
 
 TZpjobEditFrm::TZpjobEditFrm(const RZpjob &r, TSaveFn save, QWidget *parent)
-    : TModuleDlgFrm(windowLayout(), TZpjobSet::Def(), r, std::move(save), parent)
+    : TRecordDlg(windowLayout(), TZpjobSet::Def().Columns, r, std::move(save), parent)
 {
+}
+
+bool TZpjobEditFrm::CheckBuffer()
+{
+    return RequireFilled({{QStringLiteral("JobName"), QStringLiteral("岗位名称必须填写")},
+                          {QStringLiteral("Requirement"), QStringLiteral("岗位要求必须填写")}});
 }

@@ -86,12 +86,3 @@ ORG_REGISTER_MODULE(recruitInterviews, [] {
     e.ProfileFrame = [](QWidget *parent) -> TEmpRecordFra * { return new TEmpApplyFra(parent); };
     return e;
 }());
-
-// The person's interview record in the editor (the profile's "建立" / "修改").
-ORG_REGISTER_MODULE(recruitEdit, [] {
-    TModuleEntry e;
-    e.Key = QStringLiteral("recruit.edit");
-    e.Caption = QStringLiteral("面试");
-    e.Open = (&OpenOwnRecordEdit<TApplyEditFrm, TZpapplySet>);
-    return e;
-}());

@@ -13,7 +13,7 @@
 #include "data/records/ModuleSet.h"
 #include "ui/windows/BoundPanel.h"
 #include "ui/windows/EmpPicker.h"
-#include "ui/windows/ModuleDlgFrm.h"
+#include "ui/windows/RecordDlgFrm.h"
 #include "ui/windows/MdiHost.h"
 #include "ui/windows/ModuleRegistry.h"
 #include "ui/windows/aFrm.h"
@@ -198,7 +198,15 @@ private:
     QList<QPointer<TEdit>> m_edits;
 };
 
-// A module list whose records open in the module's modal dialog (ModuleDlgFrm.h), saving
+// Opens a record dialog (RecordDlgFrm.h) modally; true when it saved.
+template <class TDlg, class R>
+bool EditInDialog(const R &r, typename TDlg::TSaveFn save, QWidget *parent)
+{
+    TDlg dlg(r, std::move(save), parent);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+// A module list whose records open in the module's modal dialog (RecordDlgFrm.h), saving
 // through the list's set. "新建" checks the layout's NewRight; "修改" the module's save right.
 template <class TSet, class TWhere, class TDlg>
 class TModuleDlgList : public TModuleList<TSet, TWhere> {

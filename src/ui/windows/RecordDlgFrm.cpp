@@ -1,6 +1,7 @@
 #include "ui/windows/RecordDlgFrm.h"
 
 #include "data/ActionGuard.h"
+#include "data/hxLib.h"
 #include "session/Operator.h"
 #include "ui/controls/DataBinding.h"
 
@@ -38,7 +39,20 @@ void TRecordDlgFrm::OkClick()
     RunGuarded([this] {
         if (m_layout.SaveRight >= 0)
             CheckRight(m_layout.SaveRight);
-        if (SaveBuffer())
+        Flush();
+        if (CheckBuffer() && SaveBuffer())
             accept();
     });
+}
+
+bool TRecordDlgFrm::RequireFilled(std::initializer_list<std::pair<QString, QString>> fieldMessages)
+{
+    for (const auto &[field, message] : fieldMessages)
+        if (m_row->FieldByName(field)->AsString().trimmed().isEmpty()) {
+            InfoMessage(message);
+            if (QWidget *w = Control(field))
+                w->setFocus();
+            return false;
+        }
+    return true;
 }

@@ -24,6 +24,11 @@ public:
 protected:
     TRecordDlgFrm(const TEditLayout &layout, const std::vector<TColumnDecl> &columns, QWidget *parent);
     void OkClick() override;
+    // Checks the typing (in the buffer) before the save; false stops "确定".
+    virtual bool CheckBuffer() { return true; }
+    // The first of these fields left empty: its message (information box), the focus to its
+    // control, false.
+    bool RequireFilled(std::initializer_list<std::pair<QString, QString>> fieldMessages);
     // The buffer's record to the caller's save; true when it was saved.
     virtual bool SaveBuffer() = 0;
     TDataSet *Buffer() const { return m_row.get(); }
