@@ -61,10 +61,11 @@ void TgzMonthChart::Refill(const TgzTotalByMonthSet &totals, const QString &titl
     auto *x = new QBarCategoryAxis;
     x->append(months);
     x->setTitleText(QStringLiteral("月"));
-    // Twelve labels side by side: small enough that 10, 11 and 12 are not cut short.
+    // Twelve labels side by side: 10, 11 and 12 are shown whole, not cut to "...".
     QFont small = x->labelsFont();
-    small.setPointSize(std::max(6, small.pointSize() - 2));
+    small.setPointSize(std::max(6, small.pointSize() - 1));
     x->setLabelsFont(small);
+    x->setTruncateLabels(false);
     auto *y = new QValueAxis;
     y->setRange(0, top > 0 ? top * 1.1 : 1);
     y->setLabelFormat(QStringLiteral("%.0f"));
