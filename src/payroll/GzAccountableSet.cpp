@@ -3,7 +3,6 @@
 #include "data/hxLib.h"
 #include "payroll/GzDbs.h"
 #include "personnel/Department.h"
-#include "session/Operator.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -134,16 +133,7 @@ void TgzAccountableSet::OpenSheet(int year, int month, const QString &deptCode, 
         cond += QStringLiteral(" and m.MonthX=:MonthX");
         params.append(MakeParam(P_MonthX, month));
     }
-    // Payroll rights: sa sees every row, an operator flagged for all departments too, anyone
-    // else only the departments listed for him (exact codes).
-    const QString login = CurrentOperator.LoginId;
-    if (login != QLatin1String("sa")) {
-        cond += QStringLiteral(" and (exists (select 1 from gz_operatorights r where r.LoginId=:LoginA and r.AllDepts=%1)"
-                               " or me.EmpDeptId in (select DeptId from gz_operatordepts where LoginId=:LoginB))")
-                    .arg(Session.Dialect().BoolLiteral(true));
-        params.append(MakeParam(QStringLiteral("LoginA"), login));
-        params.append(MakeParam(QStringLiteral("LoginB"), login));
-    }
+    cond += PayrollRightsCondition(QStringLiteral("me.EmpDeptId"), params);
     const QString sql = QStringLiteral(
         "select d.*, e.Name as EmpName, ej.Code as EmpCode, ej.BankId, ej.YiBaoId, ej.YangBaoId, me.EmpId, me.EmpDeptId, "
         "me.EmpDuty, me.EmployType, me.Joindate, me.Gangchi, me.GangchiBZ, me.Jineng, me.JinengBZ, me.MonthTotal, "
