@@ -110,6 +110,8 @@ TEST_P(PayrollSheetFormsTest, TypingRecalculatesAndSavingStoresTheMonth)
     EXPECT_EQ(f->Tabs()->tabText(0), QStringLiteral("职员工资"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("2030年7月工资表"));
     EXPECT_EQ(f->Page(0).Grid->RowCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->Page(0).Grid->isAncestorOf(QApplication::focusWidget()));   // the keyboard is in the sheet
     ASSERT_TRUE(TgzMonthSet::CreateMonth(jan));
     ASSERT_TRUE(f->OpenMonth(jan));
     ASSERT_EQ(f->Page(0).Grid->RowCount(), 2);
