@@ -213,6 +213,19 @@ TEST_P(TrainRecruitFormsTest, ProbationFromTheProfileBindsOnlySavingAndReachesNo
     EXPECT_EQ(count("select count(*) from emptrials"), 1);
     EXPECT_EQ(Session.SelectValue("select TryJob from emptrials").toString(), "主管");
 
+    // The profile's frame: deleting the probation tells the profile, whose employee row follows.
+    const TModuleEntry *section = TModuleRegistry::ByProfileSection("试用记录");
+    ASSERT_TRUE(section && section->ProfileFrame);
+    std::unique_ptr<TEmpRecordFra> frame(section->ProfileFrame(nullptr));
+    frame->Changed = [&] { ++changed; };
+    frame->ShowEmployee(pick);
+    ASSERT_EQ(frame->Grid()->RowCount(), 1);
+    msgs.answers = {true};
+    QTest::mouseClick(frame->DeleteButton, Qt::LeftButton);
+    EXPECT_EQ(count("select count(*) from emptrials"), 0);
+    EXPECT_EQ(changed, 3);
+    Session.Execute("insert into emptrials(EmpId, TryJob) values(1, '主管')");
+
     // Without an employee the command opens the list.
     TModuleRegistry::Run(TModuleRegistry::ByKey("probation.list"));
     ASSERT_EQ(windows<TTrialListFrm>().size(), 1);

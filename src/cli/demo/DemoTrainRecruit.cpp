@@ -107,7 +107,8 @@ void addTrainRecruit(TDemoContext &c)
         }
     }
 
-    // Job openings; the latest joiners were interviewed for them, and are on probation.
+    // Job openings; the latest joiners were interviewed for them and are on probation; the
+    // first employees' interviews and probations of their joining are kept as well.
     const struct { const char *name, *req, *way, *dept; int amount, monthsAgo; } jobs[] = {
         {"销售代表", "大专以上学历, 一年以上销售经验, 善于沟通", "招聘网站", "销售部", 5, 9},
         {"Java 工程师", "本科以上学历, 熟悉 Java 与数据库开发", "校园招聘", "技术部", 3, 7},
@@ -136,6 +137,10 @@ void addTrainRecruit(TDemoContext &c)
     QList<TDemoEmployee> latest = emps;
     std::sort(latest.begin(), latest.end(), [](const TDemoEmployee &a, const TDemoEmployee &b) { return a.Joined > b.Joined; });
     latest = latest.mid(0, 16);
+    const int newcomers = latest.size();
+    for (const TDemoEmployee &e : emps.mid(0, 24))
+        if (std::none_of(latest.begin(), latest.end(), [&](const TDemoEmployee &l) { return l.Id == e.Id; }))
+            latest.append(e);
     TZpapplySet applies;
     applies.SearchKey(-1);
     TTrialSet trials;
@@ -160,7 +165,7 @@ void addTrainRecruit(TDemoContext &c)
             }
             nApplies += applies.Save(a) ? 1 : 0;
         }
-        if (i < 10) {
+        if (i < 10 || i >= newcomers) {
             REmpTrial t = TTrialSet::NewTrial(e.Id, QString(), QString());
             t.TryJob = posts.at(job % posts.size());
             t.TryDate1 = day(e.Joined);

@@ -44,6 +44,7 @@ TEditLayout windowLayout()
 TTrainCourseEditFrm::TTrainCourseEditFrm(const RTrainCourse &r, TSaveFn save, QWidget *parent)
     : TRecordDlg(windowLayout(), TTrainCourseSet::Def().Columns, r, std::move(save), parent)
 {
+    setMinimumWidth(460);
     QWidget *cell = Control(QStringLiteral("OrganName"));
     m_organs = new ThxComboBox(cell);
     m_organs->setEditable(false);

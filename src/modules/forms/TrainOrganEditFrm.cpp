@@ -27,6 +27,7 @@ TEditLayout windowLayout(bool isNew)
 TTrainOrganEditFrm::TTrainOrganEditFrm(const RTrainOrgan &r, TSaveFn save, QWidget *parent)
     : TRecordDlg(windowLayout(r.OrganId == 0), TTrainOrganSet::Def().Columns, r, std::move(save), parent)
 {
+    setMinimumWidth(460);
 }
 
 bool TTrainOrganEditFrm::CheckBuffer()

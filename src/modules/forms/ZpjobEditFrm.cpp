@@ -26,6 +26,7 @@ TEditLayout windowLayout()
 TZpjobEditFrm::TZpjobEditFrm(const RZpjob &r, TSaveFn save, QWidget *parent)
     : TRecordDlg(windowLayout(), TZpjobSet::Def().Columns, r, std::move(save), parent)
 {
+    setMinimumWidth(460);
 }
 
 bool TZpjobEditFrm::CheckBuffer()
