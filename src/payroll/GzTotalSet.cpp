@@ -181,7 +181,7 @@ TgzTotalByMonthSet::TgzTotalByMonthSet(QObject *parent) : TgzTotalSet(parent)
     for (int m = 0; m < 12; ++m) {
         MonthFld[size_t(m)] = AddFieldDef(ftFloat, QString::fromLatin1(MonthNames[m]), 0, true, QString::fromUtf8(MonthLabels[m]));
         MonthFld[size_t(m)]->OnGetText = moneyText;
-        MonthFld[size_t(m)]->SetDisplayWidth(72);
+        MonthFld[size_t(m)]->SetDisplayWidth(84);   // the footer sums of a large company fit
     }
     TotFld = AddFieldDef(ftFloat, QStringLiteral("Tot"), 0, true, QStringLiteral("合计"));
     TotFld->OnGetText = moneyText;

@@ -71,7 +71,7 @@ TScreenshotRegistrar regByMonth(QStringLiteral("gz_total_by_month"), [] {
     ensureSavedSheets();
     auto *w = new TgzTotalByMonthFrm;
     w->Total(TgzTotalByMonthFrm::ByDepartment);
-    w->resize(1400, 600);
+    w->resize(1500, 600);
     return w;
 });
 
