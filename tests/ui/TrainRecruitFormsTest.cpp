@@ -229,7 +229,14 @@ TEST_P(TrainRecruitFormsTest, ProbationFromTheProfileBindsOnlySavingAndReachesNo
     // Without an employee the command opens the list.
     TModuleRegistry::Run(TModuleRegistry::ByKey("probation.list"));
     ASSERT_EQ(windows<TTrialListFrm>().size(), 1);
-    EXPECT_EQ(windows<TTrialListFrm>().first()->ListSet()->RecordCount(), 1);
+    TTrialListFrm *list = windows<TTrialListFrm>().first();
+    EXPECT_EQ(list->ListSet()->RecordCount(), 1);
+    // A delete of a row another workstation removed says it failed.
+    Session.Execute("delete from emptrials");
+    msgs.answers = {true};
+    list->ActDelete->trigger();
+    EXPECT_EQ(msgs.texts().value(msgs.texts().size() - 2), "\r确定要删除张三的试用信息吗? ");
+    EXPECT_EQ(msgs.texts().last(), "\r操作失败, 数据不完整或其它未知原因.\t");
 }
 
 TEST_P(TrainRecruitFormsTest, DeskMenuEmployeeListAndProfileReachEveryWindow)

@@ -14,6 +14,7 @@ TListLayout windowLayout()
     s.ReportGroup = TTrialSet::ListGroup;
     s.NewRight = TTrialSet::SaveRight;
     s.DeleteQuestion = QStringLiteral("\r确定要删除%1的试用信息吗? ");
+    s.DeleteFailed = QStringLiteral("\r操作失败, 数据不完整或其它未知原因.\t");
     s.Criteria = {
         {EmpLabels.Caption(QStringLiteral("Code")), QStringLiteral("EmpCode")},
         {QStringLiteral("姓名"), QStringLiteral("EmpName")},

@@ -39,6 +39,8 @@ struct TListLayout {
     bool DeleteLastInPopup = false;   // "删除..." at the end of the grid's menu instead of the top
     // The delete question naming the row's employee ("%1"); empty: "您确定要删除 当前记录 吗?".
     QString DeleteQuestion;
+    // Said when a confirmed delete did not happen (the row was gone); empty: nothing.
+    QString DeleteFailed;
     QList<TControlDecl> Criteria;
 };
 
@@ -150,14 +152,16 @@ protected:
     void DoDelete() override
     {
         const QString question = Layout().DeleteQuestion;
-        if (question.isEmpty()) {
-            DeleteModuleRow(m_set, &ConfirmDelete1);
-            return;
-        }
-        DeleteModuleRow(m_set, [this, question](const QString &) {
-            return MessageHandler()->Ask(TMessageHandler::Information, QStringLiteral("确认"),
-                                         question.arg(RecordEmpName(m_set.CurrentRecord())));
+        bool confirmed = false;
+        const bool gone = DeleteModuleRow(m_set, [&](const QString &name) {
+            confirmed = question.isEmpty()
+                ? ConfirmDelete1(name)
+                : MessageHandler()->Ask(TMessageHandler::Information, QStringLiteral("确认"),
+                                        question.arg(RecordEmpName(m_set.CurrentRecord())));
+            return confirmed;
         });
+        if (!gone && confirmed && !Layout().DeleteFailed.isEmpty())
+            MessageHandler()->Show(TMessageHandler::Information, QStringLiteral("信息"), Layout().DeleteFailed);
     }
 
     TWhere m_where;
