@@ -32,6 +32,10 @@ struct TDemoRegistrar {
     explicit TDemoRegistrar(TDemoStep s) { DemoSteps().push_back(std::move(s)); }
 };
 
+// The employee in service whom the profile's screenshots show: the one with the most kinds of
+// records (the first of them); 1 when there is none.
+int DemoSampleEmployee();
+
 // Fills the connected session (an empty database of this system) with the sample company.
 // Returns false with the reason in *error; nothing stays behind on failure.
 bool RunDemo(TDemoContext &ctx, QString *error);

@@ -1,12 +1,20 @@
 // Sample family members, work history and education of every employee, consistent with what
-// the employee record says (age, marriage, school, join date), written through the sets.
+// the employee record says (age, marriage, school, join date), written through the sets; two
+// scanned documents in the picture gallery of the employees with a photo; and, once every
+// module has written its samples, what the employee the profile's screenshots show still
+// lacks of a reward and of the documents, so that every section of his profile has rows.
 #include "cli/Demo.h"
 
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
+#include "personnel/EmpPicture.h"
 #include "personnel/EmpSubRecordSet.h"
+#include "modules/RewardSet.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDate>
+#include <QImage>
 #include <QSqlQuery>
 
 namespace {
@@ -41,6 +49,81 @@ void relation(int emp, const QString &name, const QString &rel, const QDate &bir
     r.Birthday = birthday.isValid() ? QVariant(day(birthday)) : QVariant();
     r.CompanyDuty = work;
     TRelationshipSet::SaveRecord(r);
+}
+
+// A page as a scanner delivers it: paper, a coloured heading band, a seal and lines of text.
+QByteArray scannedPage(int variant)
+{
+    const int w = 240, h = 170;
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(250, 248, 240));
+    const QColor band = QColor::fromHsv((variant * 97) % 360, 120, 200);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool border = x < 4 || y < 4 || x >= w - 4 || y >= h - 4;
+            const bool heading = y >= 14 && y < 34 && x >= 20 && x < w - 20;
+            const bool line = y >= 50 && y < 140 && (y - 50) % 14 < 3 && x >= 24 && x < w - 24 - ((y / 14) % 3) * 30;
+            const double sx = (x - (w - 50)) / 22.0, sy = (y - (h - 40)) / 22.0;
+            const double r = sx * sx + sy * sy;
+            if (border || heading)
+                img.setPixel(x, y, band.rgb());
+            else if (r <= 1.0 && r >= 0.7)
+                img.setPixel(x, y, QColor(200, 40, 40).rgb());
+            else if (line)
+                img.setPixel(x, y, QColor(120, 120, 130).rgb());
+        }
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG", 85);
+    return bytes;
+}
+
+void addDocuments(int emp, int &variant)
+{
+    for (const char *subject : {"身份证复印件", "毕业证书"}) {
+        REmpimg img;
+        img.EmpId = emp;
+        img.Ext = QStringLiteral(".jpg");
+        img.Subject = QString::fromUtf8(subject);
+        img.Picture = scannedPage(variant++);
+        InsertImage(img);
+    }
+}
+
+void addDocuments()
+{
+    QList<int> withPhoto;
+    QSqlQuery q = Session.Select(QStringLiteral("select EmpId from photo order by EmpId"));
+    while (q.next())
+        withPhoto << q.value(0).toInt();
+    int variant = 0;
+    for (int emp : withPhoto)
+        addDocuments(emp, variant);
+}
+
+bool has(const QString &table, int emp, const QString &column = QStringLiteral("EmpId"))
+{
+    return VarToInt(Session.SelectValue(QStringLiteral("select count(*) from %1 where %2=:E").arg(table, column),
+                                        {MakeParam(QStringLiteral("E"), emp)})) > 0;
+}
+
+void completeSample(TDemoContext &)
+{
+    const int emp = DemoSampleEmployee();
+    int variant = 100;
+    if (!has(QStringLiteral("empimages"), emp))
+        addDocuments(emp, variant);
+    if (!has(QStringLiteral("rewards"), emp)) {
+        RReward r;
+        r.EmpId = emp;
+        r.Title = QStringLiteral("嘉奖");
+        r.GrantDate = day(QDate::currentDate().addMonths(-3));
+        r.Reasons = QStringLiteral("年度工作表现突出");
+        r.Contents = QStringLiteral("通报表扬, 发放奖金");
+        r.Sanctionman = QStringLiteral("总经理");
+        TRewardSet::StoreReward(r);
+    }
 }
 
 void addSubRecords(TDemoContext &c)
@@ -108,8 +191,27 @@ void addSubRecords(TDemoContext &c)
             from = to.addDays(15);
         }
     }
+    addDocuments();
 }
 
 TDemoRegistrar reg({12, QStringLiteral("家庭、工作经历与学习简历"), addSubRecords});
+TDemoRegistrar regSample({45, QStringLiteral("档案示例"), completeSample});
 
 } // namespace
+
+int DemoSampleEmployee()
+{
+    // Gallery and photo count least: the documents are added to whoever is chosen.
+    const char *const kinds[] = {"contracts x where x.EmpId", "certificates x where x.EmpId", "postmove x where x.EmpId",
+                                 "rewards x where x.EmpId", "vacation x where x.EmpId", "tests x where x.EmpId",
+                                 "Trains x where x.TrnEmpid", "Zpapply x where x.EmpId", "emptrials x where x.EmpId",
+                                 "workstory x where x.EmpId", "relationship x where x.EmpId", "education x where x.EmpId"};
+    QStringList score;
+    for (const char *t : kinds)
+        score << QStringLiteral("case when exists(select 1 from %1=e.Id) then 2 else 0 end").arg(QString::fromLatin1(t));
+    score << QStringLiteral("case when exists(select 1 from photo x where x.EmpId=e.Id) then 1 else 0 end");
+    const int id = VarToInt(Session.SelectValue(
+        QStringLiteral("select top 1 e.Id from employee e where e.JoutId is null order by %1 desc, e.Id")
+            .arg(score.join(QLatin1String(" + ")))));
+    return id > 0 ? id : 1;
+}

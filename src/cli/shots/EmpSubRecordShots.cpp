@@ -1,6 +1,7 @@
 // Screenshots of the profile's records sections (family, work history, education and every
 // module's frame) over a sample employee who has records of every kind, and of the family,
 // work history and education dialogs.
+#include "cli/Demo.h"
 #include "cli/Screenshots.h"
 
 #include "data/engine/Database.h"
@@ -11,29 +12,12 @@
 
 namespace {
 
-// The first employee in service with as many kinds of records as the sample company has.
-int sampleEmployee()
-{
-    const char *const kinds[] = {"contracts", "certificates", "postmove", "rewards", "vacation", "tests"};
-    QStringList cond;
-    for (const char *t : kinds)
-        cond << QStringLiteral("exists(select 1 from %1 x where x.EmpId=e.Id)").arg(QString::fromLatin1(t));
-    while (!cond.isEmpty()) {
-        const int id = VarToInt(Session.SelectValue(
-            QStringLiteral("select min(e.Id) from employee e where e.JoutId is null and %1").arg(cond.join(QLatin1String(" and ")))));
-        if (id > 0)
-            return id;
-        cond.removeLast();
-    }
-    return 1;
-}
-
 TScreenshotRegistrar section(const char *name, const char *caption)
 {
     return TScreenshotRegistrar(QString::fromLatin1(name), [caption] {
         auto *w = new TEmponEditFrm;
         REmployees r;
-        if (TEmployeeSet::FetchEmployee(sampleEmployee(), 0, r))
+        if (TEmployeeSet::FetchEmployee(DemoSampleEmployee(), 0, r))
             w->ShowEmployee(r);
         w->SelectSection(QString::fromUtf8(caption));
         w->resize(1000, 700);
@@ -53,6 +37,12 @@ TScreenshotRegistrar regVacations = section("employee_profile_vacations", "休�
 TScreenshotRegistrar regRewards = section("employee_profile_rewards", "奖惩记录");
 TScreenshotRegistrar regInterview = section("employee_profile_interview", "面试信息");
 TScreenshotRegistrar regTrial = section("employee_profile_trial", "试用记录");
+TScreenshotRegistrar regPictures = section("employee_profile_pictures", "图片信息");
+TScreenshotRegistrar regOtherItems = section("employee_profile_items", "其他项目");
+TScreenshotRegistrar regResume = section("employee_profile_resume", "个人简历");
+TScreenshotRegistrar regNotes = section("employee_profile_notes", "其他备注");
+TScreenshotRegistrar regSalary = section("employee_profile_salary", "薪资情况");
+TScreenshotRegistrar regLeave = section("employee_profile_leaving", "离职记录");
 
 // A dialog on the sample employee's first record of its set.
 template <class TSet, class TDlg>
@@ -60,7 +50,7 @@ TScreenshotRegistrar dialog(const char *name)
 {
     return TScreenshotRegistrar(QString::fromLatin1(name), [] {
         TSet s;
-        s.OpenFor(sampleEmployee());
+        s.OpenFor(DemoSampleEmployee());
         return new TDlg(s.ReadRow(), {});
     });
 }
