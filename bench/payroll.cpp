@@ -135,21 +135,45 @@ void BM_OpenSheet(benchmark::State &state)
     state.SetLabel(server ? "postgres" : "sqlite");
 }
 
+// Types a new value of the first typed item into the first `rows` rows (as a clerk would),
+// so that the next save has that many rows to write.
+void typeIntoRows(TgzAccountableSet &s, int rows)
+{
+    TField *typed = nullptr;
+    for (const TgzAccountableSet::TItemColumn &c : s.ItemColumns())
+        if (!c.item.HasFormula() && !c.item.IsTextItem()) {
+            typed = c.stored;
+            break;
+        }
+    int r = 0;
+    for (s.First(); !s.Eof() && r < rows; s.Next(), ++r) {
+        s.Edit();
+        typed->SetValue(VarToFloat(typed->Value()) + 1);
+        s.Post();
+    }
+}
+
+// Arg 1: how many rows were typed into before the save (every row, or one).
 void BM_SaveSheet(benchmark::State &state)
 {
     const bool server = state.range(0) == 1;
+    const int typedRows = int(state.range(1));
     if (!prepare(server)) {
         state.SkipWithError("no database");
         return;
     }
     TgzAccountableSet s(g_account[server ? 1 : 0]);
     s.OpenSheet(SheetMonth.Year, SheetMonth.Month, QString(), false);
+    s.SaveSheet();
     for (auto _ : state) {
-        if (!s.SaveSheet())
+        state.PauseTiming();
+        typeIntoRows(s, typedRows);
+        state.ResumeTiming();
+        if (!s.SaveSheet() || s.LastSavedRows() != typedRows)
             state.SkipWithError("not saved");
     }
-    state.SetItemsProcessed(state.iterations() * Employees);
-    state.SetLabel(server ? "postgres" : "sqlite");
+    state.SetItemsProcessed(state.iterations() * typedRows);
+    state.SetLabel(QStringLiteral("%1, %2 rows typed").arg(server ? "postgres" : "sqlite").arg(typedRows).toStdString());
 }
 
 // The window as a clerk opens the month: every tab read and calculated, the grid laid out
@@ -175,7 +199,8 @@ void BM_SheetWindowOpen(benchmark::State &state)
     state.SetLabel(server ? "postgres" : "sqlite");
 }
 
-// "保存" on the open month, with the grid and the progress bar attached.
+// "保存" on the open month after a value was typed into every row, with the grid and the
+// progress bar attached.
 void BM_SheetWindowSave(benchmark::State &state)
 {
     const bool server = state.range(0) == 1;
@@ -187,6 +212,9 @@ void BM_SheetWindowSave(benchmark::State &state)
     f.show();
     f.OpenMonth(SheetMonth);
     for (auto _ : state) {
+        state.PauseTiming();
+        typeIntoRows(*f.Page(0).Set, Employees);
+        state.ResumeTiming();
         f.Page(0).Modified = true;
         f.SaveClick();
         if (f.Page(0).Modified)
@@ -199,7 +227,7 @@ void BM_SheetWindowSave(benchmark::State &state)
 BENCHMARK(BM_FormulaEvaluate)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_CreateMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveSheet)->Args({0, Employees})->Args({0, 1})->Args({1, Employees})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SheetWindowOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SheetWindowSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -83,6 +83,7 @@ TgzAccountableSet::TgzAccountableSet(const RgzAccount &account, QObject *parent)
         m_cols.push_back(std::move(c));
     }
     MonthPaymentFld = AddField(ftFloat, QStringLiteral("MonthPayment"), -1, true, QStringLiteral("实发"));
+    m_monthTotal = AddField(ftFloat, QStringLiteral("MonthTotal"), -1, false);
     // Slots follow the item list (items without a field keep an empty slot), then the row words.
     m_slots.resize(size_t(items.size() + gzRowWordCount));
     SetOnCalcFields([this](TDataSet &) { calcRow(); });
@@ -150,8 +151,49 @@ void TgzAccountableSet::OpenSheet(int year, int month, const QString &deptCode, 
         throw;
     }
     m_opening = false;
+    rememberSaved();
     if (!m_errors.isEmpty())
         InfoMessage(m_errors.join(QStringLiteral("\r\n\r\n")));
+}
+
+namespace {
+// A value as SaveSheet writes it: numbers rounded to the item's decimals.
+QVariant savedForm(const TgzAccountableSet::TItemColumn &c, const QVariant &v)
+{
+    if (v.isNull() || c.item.IsTextItem())
+        return v;
+    return RoundShown(VarToFloat(v), qBound(0, c.item.Xiaoshu, 12));
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    const int ta = a.typeId(), tb = b.typeId();
+    if (ta == QMetaType::QString || tb == QMetaType::QString)
+        return a.toString() == b.toString();
+    return VarToFloat(a) == VarToFloat(b);
+}
+} // namespace
+
+std::vector<QVariant> TgzAccountableSet::rowValues(int row) const
+{
+    std::vector<QVariant> out;
+    out.reserve(m_cols.size() + 2);
+    for (const TItemColumn &c : m_cols)
+        out.push_back(savedForm(c, CellValue(row, c.stored)));
+    out.push_back(CellValue(row, m_monthTotal));
+    out.push_back(CellValue(row, MonthPaymentFld));
+    return out;
+}
+
+void TgzAccountableSet::rememberSaved()
+{
+    m_saved.clear();
+    const int count = RecordCount();
+    m_saved.reserve(count);
+    for (int r = 0; r < count; ++r)
+        m_saved.insert(VarToInt(CellValue(r, IdFld)), rowValues(r));
 }
 
 void TgzAccountableSet::report(const QString &key, const QString &text)
@@ -251,7 +293,8 @@ bool TgzAccountableSet::SaveSheet()
         }
     } restore{*this, keep};
 
-    return AllOrNothing([&] {
+    std::vector<std::pair<int, std::vector<QVariant>>> written;
+    const bool saved = AllOrNothing([&] {
         // A month locked meanwhile (here or at another workstation) is not written.
         QSet<QPair<int, int>> months;
         for (int r = 0; r < count; ++r)
@@ -263,17 +306,29 @@ bool TgzAccountableSet::SaveSheet()
             }
         TDBParameters params;
         params.reserve(int(m_cols.size()) + 1);
+        std::vector<QVariant> values;
         for (int r = 0; r < count; ++r) {
             params.clear();
+            values.clear();
             QVariant total;
             for (const TItemColumn &c : m_cols) {
-                QVariant v = CellValue(r, c.shown);
-                if (!v.isNull() && !c.item.IsTextItem())
-                    v = RoundShown(VarToFloat(v), qBound(0, c.item.Xiaoshu, 12));
+                const QVariant v = savedForm(c, CellValue(r, c.shown));
                 if (c.item.IsTotal)
                     total = v;
                 params.append(MakeParam(c.item.FieldName, v));
+                values.push_back(v);
             }
+            values.push_back(total);
+            values.push_back(CellValue(r, MonthPaymentFld));
+            const int rowId = VarToInt(CellValue(r, IdFld));
+            const auto known = m_saved.constFind(rowId);
+            if (known != m_saved.cend()
+                && std::equal(values.begin(), values.end(), known->begin(), known->end(), sameValue)) {
+                if (OnProgress)
+                    OnProgress(count, r + 1);
+                continue;
+            }
+            written.emplace_back(rowId, values);
             const auto rowFailed = [&](const QString &why) {
                 return EDatabaseError(QStringLiteral("第%1行 (%2) 保存失败, 工资表没有保存:\r\n%3")
                                           .arg(r + 1).arg(VarToStr(CellValue(r, EmpNameFld)), why));
@@ -298,6 +353,12 @@ bool TgzAccountableSet::SaveSheet()
         }
         return true;
     });
+    if (saved) {
+        for (auto &w : written)
+            m_saved.insert(w.first, std::move(w.second));
+        m_lastSavedRows = int(written.size());
+    }
+    return saved;
 }
 
 bool TgzAccountableSet::AddEmployee(int year, int month, const RgzAccount &account, int empId)

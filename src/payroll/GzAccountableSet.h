@@ -6,6 +6,7 @@
 #include "payroll/GzAccountSet.h"
 #include "payroll/GzFormula.h"
 
+#include <QHash>
 #include <QSet>
 #include <functional>
 #include <vector>
@@ -30,10 +31,15 @@ public:
                    const QString &duty = QString(), const QString &employType = QString());
     bool IsFixedColumn(const TField *field) const;
 
-    // Writes every row (items, gross total, net pay) in one transaction. False with a message
-    // when a month of the sheet is locked (also by another workstation meanwhile); a failing
-    // row raises EDatabaseError naming the row, and nothing is written.
+    // Writes the rows whose values (items, gross total, net pay) differ from what was read or
+    // last saved, in one transaction; a row nobody changed is not written, so a save after one
+    // typed value is one row's work, and a row changed meanwhile at another workstation keeps
+    // that change unless it was changed here too. False with a message when a month of the
+    // sheet is locked (also by another workstation meanwhile); a failing row raises
+    // EDatabaseError naming the row, and nothing is written.
     bool SaveSheet();
+    // Rows the last successful SaveSheet wrote.
+    int LastSavedRows() const { return m_lastSavedRows; }
 
     // Adds an employee to a month under this sheet's account set (month row and salary row
     // together) and appends the row in memory. Refused with a message: already in the month,
@@ -72,4 +78,11 @@ private:
     QStringList m_errors;
     QSet<QString> m_reported;
     bool m_opening = false;
+    // Per salary row (by Id): the values as read or last saved, in the order SaveSheet writes
+    // them (items, gross total, net pay).
+    std::vector<QVariant> rowValues(int row) const;
+    void rememberSaved();
+    QHash<int, std::vector<QVariant>> m_saved;
+    TField *m_monthTotal = nullptr;   // gz_monthemp.MonthTotal as read (hidden)
+    int m_lastSavedRows = 0;
 };

@@ -338,6 +338,50 @@ TEST_P(GzPayrollTest, SaveSheetIsAllOrNothing)
     EXPECT_TRUE(value("select f1 from gz_accoutable1").isNull());   // the first row is not written either
 }
 
+// A save writes only the rows whose values differ from what was read: a stale gross total is
+// corrected, a second save writes nothing, and a row another workstation changed meanwhile
+// keeps that change while the row typed here is written.
+TEST_P(GzPayrollTest, SaveSheetWritesOnlyChangedRows)
+{
+    const RgzAccount a = account("A");
+    const RgzAccountfield base = item(a, "基本工资");
+    item(a, "应发合计", "基本工资", 2, true);
+    for (int id = 1; id <= 3; ++id)
+        employee(id, QStringLiteral("员工%1").arg(id), "01", 2020, a.Id);
+    ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
+    setStored(a, base, 1000);
+    TgzAccountableSet s(a);
+    s.OpenSheet(2026, 1, QString(), false);
+    ASSERT_EQ(s.RecordCount(), 3);
+    ASSERT_TRUE(s.SaveSheet());
+    EXPECT_EQ(s.LastSavedRows(), 3);   // the month's totals were never written
+    EXPECT_EQ(VarToInt(value("select count(*) from gz_monthemp where MonthTotal=1000")), 3);
+    ASSERT_TRUE(s.SaveSheet());
+    EXPECT_EQ(s.LastSavedRows(), 0);
+
+    Session.Execute("update gz_accoutable1 set f1=5000 where MonthempId=(select Id from gz_monthemp where EmpId=2)");
+    s.First();
+    ASSERT_EQ(s.EmpIdFld->AsInteger(), 1);
+    s.Edit();
+    s.FieldByName("f1")->SetValue(1200);
+    s.Post();
+    ASSERT_TRUE(s.SaveSheet());
+    EXPECT_EQ(s.LastSavedRows(), 1);
+    const auto stored = [this](int emp, const char *col) {
+        return VarToFloat(value(QStringLiteral("select %1 from gz_accoutable1 d, gz_monthemp me where d.MonthempId=me.Id "
+                                               "and me.EmpId=%2").arg(QLatin1String(col)).arg(emp)));
+    };
+    EXPECT_DOUBLE_EQ(stored(1, "f1"), 1200);
+    EXPECT_DOUBLE_EQ(stored(1, "me.MonthTotal"), 1200);
+    EXPECT_DOUBLE_EQ(stored(2, "f1"), 5000);
+    // Typed back to what was saved: nothing to write again.
+    s.Edit();
+    s.FieldByName("f1")->SetValue(1200);
+    s.Post();
+    ASSERT_TRUE(s.SaveSheet());
+    EXPECT_EQ(s.LastSavedRows(), 0);
+}
+
 TEST_P(GzPayrollTest, CreatingMonths)
 {
     const RgzAccount a = account("A");
