@@ -63,4 +63,9 @@ for i in "${!pids[@]}"; do
 done
 for i in 1 2 3 4 5 6; do [ "$(cat "$DIR/out.$i")" = $'n\n1' ] || fail "start $i printed: $(cat "$DIR/out.$i")"; done
 [ "$(ls "$DIR/prog")" = $'orgbook-cli\norgbook.mdb' ] || fail "left behind: $(ls "$DIR/prog")"
+
+# Every window renders over the sample company in one run: one screenshot's sample data must
+# not break another's.
+QT_QPA_PLATFORM=offscreen "$CLI" screenshots "$DIR/shots" >"$DIR/shots.log" 2>&1 ||
+  fail "screenshots: $(grep -v '^/' "$DIR/shots.log" | tail -3)"
 echo "cli ok"

@@ -21,14 +21,16 @@ namespace {
 void ensureSampleOperators()
 {
     TOperatorSet set;
-    if (set.Locate(QStringLiteral("wangjg")) >= 0)
-        return;
-    set.AddOperator(QStringLiteral("wangjg"), QStringLiteral("1"), QStringLiteral(",9,,10,,11,,10002,"),
-                    QStringLiteral("人事经理"), QStringLiteral("8801"), QStringLiteral("王建国"));
-    set.AddOperator(QStringLiteral("lixy"), QStringLiteral("1"), QStringLiteral(",27,,28,,10002,,10004,"), QString(),
-                    QStringLiteral("8802"), QStringLiteral("李秀英"));
-    set.AddOperator(QStringLiteral("zhangw"), QStringLiteral("1"), QStringLiteral(",44,,45,,46,,51,"), QString(),
-                    QStringLiteral("8803"), QStringLiteral("张伟"));
+    // Each one only when missing: other screenshots add some of them too.
+    const auto add = [&set](const char *login, const char *rights, const QString &note, const char *contact,
+                            const char *name) {
+        if (set.Locate(QString::fromUtf8(login)) < 0)
+            set.AddOperator(QString::fromUtf8(login), QStringLiteral("1"), QString::fromUtf8(rights), note,
+                            QString::fromUtf8(contact), QString::fromUtf8(name));
+    };
+    add("wangjg", ",9,,10,,11,,10002,", QStringLiteral("人事经理"), "8801", "王建国");
+    add("lixy", ",27,,28,,10002,,10004,", QString(), "8802", "李秀英");
+    add("zhangw", ",44,,45,,46,,51,", QString(), "8803", "张伟");
 }
 
 TScreenshotRegistrar regDbConfig(QStringLiteral("dbconfig"), [] {
