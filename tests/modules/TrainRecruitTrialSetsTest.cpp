@@ -124,6 +124,15 @@ TEST_P(TrainRecruitTrialSetsTest, ReferencedRowsAreNotDeletedAndNewKeysAdoptNoth
     EXPECT_EQ(organ(QStringLiteral("新机构")), 6);
     EXPECT_EQ(course(QStringLiteral("新课程"), 0), 10);
     EXPECT_EQ(job(QStringLiteral("出纳")), 5);
+
+    // A row another workstation deleted meanwhile: the delete fails, nothing is raised.
+    TTrainOrganSet organs;
+    TTrainOrganWhere all;
+    organs.Search(all);
+    ASSERT_EQ(organs.RecordCount(), 1);
+    Session.Execute("delete from TrainOrgans");
+    EXPECT_FALSE(organs.Delete());
+    EXPECT_EQ(organs.RecordCount(), 1);
 }
 
 TEST_P(TrainRecruitTrialSetsTest, TrainingRecordsCarryTheirCourseAndRoundTheScore)

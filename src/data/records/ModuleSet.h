@@ -211,19 +211,25 @@ public:
         if (m_def.References.isEmpty() || !Active() || IsEmpty())
             return DeleteCurrentRow(m_table);
         const int key = FieldByName(m_table.KeyField)->AsInteger();
+        CancelEdits();
         QString refusal;
-        const bool ok = InTransaction([&] {
+        // The count and the delete in one transaction (a row gone meanwhile is a failure, as
+        // without references).
+        const bool ok = OneRowWrites([&] {
             for (const auto &ref : m_def.References) {
                 const int n = VarToInt(Session.SelectValue(
                     QStringLiteral("select count(*) from %1 where %2=:Key").arg(ref.Table, ref.Column),
                     {MakeParam(QStringLiteral("Key"), key)}));
                 if (n > 0) {
                     refusal = ref.Message.arg(n);
-                    return false;
+                    return;
                 }
             }
-            return DeleteCurrentRow(m_table);
-        });
+            const TRowParams p = RowParams(m_table.DeleteSql);
+            ExecuteOneRow(m_table.DeleteSql, p.params, QString(), p.blobs);
+        }) && refusal.isEmpty();
+        if (ok)
+            RemoveRow();
         if (!refusal.isEmpty())
             InfoMessage(refusal);
         return ok;
