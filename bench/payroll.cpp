@@ -20,49 +20,20 @@ namespace {
 constexpr int Employees = 10000;
 const TYearMonth SheetMonth{2026, 6};
 
-TRecordingMessages g_msgs;
-QTemporaryDir *g_dir = nullptr;
 RgzAccount g_account[2];
 
 // Connects to the engine and, the first time, fills it: employees, the sample set, one month
 // with typed values.
 bool prepare(bool server)
 {
-    SetMessageHandler(&g_msgs);
     CurrentOperator.LoginId = QStringLiteral("sa");
-    if (server) {
-        const QString conn = qEnvironmentVariable("ORGBOOK_TEST_PG");
-        if (conn.isEmpty() || !Session.Connect(conn))
-            return false;
-    } else {
-        if (!g_dir)
-            g_dir = new QTemporaryDir;
-        const QString file = g_dir->filePath(QStringLiteral("payroll.mdb"));
-        QString err;
-        if (!QFile::exists(file) && !CreateDatabaseFile(file, &err))
-            return false;
-        if (!Session.Connect(DefaultConnectionString(file)))
-            return false;
-    }
+    if (!ConnectBenchEngine(server, QStringLiteral("payroll.mdb")))
+        return false;
     RgzAccount &a = g_account[server ? 1 : 0];
     if (a.Id > 0)
         return true;
     InTransaction([&] {
-        Session.Execute(QStringLiteral("delete from empjoin"));
-        Session.Execute(QStringLiteral("delete from employee"));
-        static const char *const depts[] = {"01", "0101", "0102", "02", "0201", "03"};
-        static const char *const duties[] = {"经理", "主管", "技术员", "操作工", "文员"};
-        for (int i = 1; i <= Employees; ++i) {
-            Session.Execute(QStringLiteral("insert into employee (Id, Name) values (:Id, :Name)"),
-                            {MakeParam(QStringLiteral("Id"), i), MakeParam(QStringLiteral("Name"), QStringLiteral("职员%1").arg(i))});
-            Session.Execute(QStringLiteral("insert into empjoin (EmpId, Code, DutyDeptId, DutyName, EmployType, JoinDate) "
-                                           "values (:Id, :Code, :Dept, :Duty, :Type, :Join)"),
-                            {MakeParam(QStringLiteral("Id"), i), MakeParam(QStringLiteral("Code"), QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'))),
-                             MakeParam(QStringLiteral("Dept"), QString::fromLatin1(depts[i % 6])),
-                             MakeParam(QStringLiteral("Duty"), QString::fromUtf8(duties[i % 5])),
-                             MakeParam(QStringLiteral("Type"), QStringLiteral("合同工")),
-                             MakeParam(QStringLiteral("Join"), QDate(1995 + i % 30, 1 + i % 12, 1))});
-        }
+        FillBenchEmployees(Employees);
         RgzAccountfields typed;
         a = CreateSampleAccount(QStringLiteral("职员工资"), &typed);
         Session.Execute(QStringLiteral("insert into gz_accountemp (EmpId, AccountId) select EmpId, :A from empjoin"),
@@ -192,7 +163,7 @@ void BM_SheetWindowOpen(benchmark::State &state)
         f.OpenMonth(SheetMonth);
         f.Page(0).Grid->FooterText(QStringLiteral("MonthPayment"));
         QApplication::processEvents();
-        if (f.Page(0).Grid->RowCount() != Employees || !g_msgs.texts().isEmpty())
+        if (f.Page(0).Grid->RowCount() != Employees || !BenchMessages().texts().isEmpty())
             state.SkipWithError("sheet window not as expected");
     }
     state.SetItemsProcessed(state.iterations() * Employees);

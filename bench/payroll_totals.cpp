@@ -13,28 +13,17 @@ namespace {
 constexpr int Employees = 10000;
 constexpr int FirstYear = 2021, Years = 5;
 
-TRecordingMessages g_msgs;
-QTemporaryDir *g_dir = nullptr;
 RgzAccount g_account[2];
 
 void fill(RgzAccount &account)
 {
-    Session.Execute(QStringLiteral("delete from empjoin"));
-    Session.Execute(QStringLiteral("delete from employee"));
     Session.Execute(QStringLiteral("delete from department"));
     static const char *const depts[] = {"01", "0101", "0102", "02", "0201", "03"};
     for (const char *d : depts)
         Session.Execute(QStringLiteral("insert into department(Code, Name) values(:C, :N)"),
                         {MakeParam(QStringLiteral("C"), QString::fromLatin1(d)),
                          MakeParam(QStringLiteral("N"), QStringLiteral("部门%1").arg(QString::fromLatin1(d)))});
-    for (int i = 1; i <= Employees; ++i) {
-        Session.Execute(QStringLiteral("insert into employee (Id, Name) values (:Id, :Name)"),
-                        {MakeParam(QStringLiteral("Id"), i), MakeParam(QStringLiteral("Name"), QStringLiteral("职员%1").arg(i))});
-        Session.Execute(QStringLiteral("insert into empjoin (EmpId, Code, DutyDeptId, EmployType) values (:Id, :Code, :Dept, :Type)"),
-                        {MakeParam(QStringLiteral("Id"), i), MakeParam(QStringLiteral("Code"), QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'))),
-                         MakeParam(QStringLiteral("Dept"), QString::fromLatin1(depts[i % 6])),
-                         MakeParam(QStringLiteral("Type"), i % 3 ? QStringLiteral("合同工") : QStringLiteral("临时工"))});
-    }
+    FillBenchEmployees(Employees);
     account = CreateSampleAccount(QStringLiteral("职员工资"), nullptr);
     // Sixty months written set-wise: month m has the month rows m*N+1 .. (m+1)*N.
     for (int m = 0; m < Years * 12; ++m) {
@@ -53,22 +42,9 @@ void fill(RgzAccount &account)
 // Connects to the engine and, the first time, fills it.
 bool prepare(bool server)
 {
-    SetMessageHandler(&g_msgs);
     CurrentOperator.LoginId = QStringLiteral("sa");
-    if (server) {
-        const QString conn = qEnvironmentVariable("ORGBOOK_TEST_PG");
-        if (conn.isEmpty() || !Session.Connect(conn))
-            return false;
-    } else {
-        if (!g_dir)
-            g_dir = new QTemporaryDir;
-        const QString file = g_dir->filePath(QStringLiteral("totals.mdb"));
-        QString err;
-        if (!QFile::exists(file) && !CreateDatabaseFile(file, &err))
-            return false;
-        if (!Session.Connect(DefaultConnectionString(file)))
-            return false;
-    }
+    if (!ConnectBenchEngine(server, QStringLiteral("totals.mdb")))
+        return false;
     RgzAccount &a = g_account[server ? 1 : 0];
     if (a.Id <= 0)
         InTransaction([&] { fill(a); });

@@ -12,25 +12,6 @@
 
 namespace {
 
-TRecordingMessages g_msgs;
-QTemporaryDir *g_dir = nullptr;
-
-bool connectTo(bool server)
-{
-    SetMessageHandler(&g_msgs);
-    if (server) {
-        const QString conn = qEnvironmentVariable("ORGBOOK_TEST_PG");
-        return !conn.isEmpty() && Session.Connect(conn);
-    }
-    if (!g_dir)
-        g_dir = new QTemporaryDir;
-    const QString file = g_dir->filePath(QStringLiteral("bench.mdb"));
-    QString err;
-    if (!QFile::exists(file) && !CreateDatabaseFile(file, &err))
-        return false;
-    return Session.Connect(DefaultConnectionString(file));
-}
-
 const QString InsertSql = QStringLiteral(
     "insert into gz_monthemp (Id, MonthId, EmpId, EmpDeptId, EmpDuty, EmployType, Joindate, Gangchi, GangchiBZ, "
     "Jineng, JinengBZ, MonthTotal, MonthPayment) values (:Id, :MonthId, :EmpId, :EmpDeptId, :EmpDuty, :EmployType, "
@@ -50,7 +31,7 @@ TDBParameters rowParams(int id)
 void BM_InsertRows(benchmark::State &state)
 {
     const bool server = state.range(0) == 1;
-    if (!connectTo(server)) {
+    if (!ConnectBenchEngine(server, QStringLiteral("bench.mdb"))) {
         state.SkipWithError("no database");
         return;
     }
@@ -70,7 +51,7 @@ void BM_InsertRows(benchmark::State &state)
 void BM_ReadByKey(benchmark::State &state)
 {
     const bool server = state.range(0) == 1;
-    if (!connectTo(server)) {
+    if (!ConnectBenchEngine(server, QStringLiteral("bench.mdb"))) {
         state.SkipWithError("no database");
         return;
     }
