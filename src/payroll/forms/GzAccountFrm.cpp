@@ -4,6 +4,7 @@
 #include "data/hxLib.h"
 #include "payroll/forms/GzAccountEditFrm.h"
 #include "payroll/forms/GzFormKit.h"
+#include "ui/controls/hxMenus.h"
 #include "payroll/forms/GzItemEditFrm.h"
 #include "report/hxRep.h"
 #include "session/Operator.h"
@@ -96,13 +97,13 @@ TgzAccountFrm::TgzAccountFrm(QWidget *parent) : TBasicFrm(parent)
     output->addSeparator();
     output->addAction(Grid->ActionExport2Excel());
     output->addAction(Grid->ActionExport2Html());
-    AddDropDown(ToolBar, QStringLiteral("输出"), output);
+    AddMenuAction(ToolBar, QStringLiteral("输出"), output);
     auto *settings = new QMenu(this);
     settings->addAction(Grid->ActionColVisible());
     settings->addAction(Grid->ActionTableStyleSave());
     settings->addSeparator();
     settings->addAction(QStringLiteral("选项"), this, [this] { RunGuarded([this] { OpenOptions(opAll, this); }); });
-    AddDropDown(ToolBar, QStringLiteral("设置"), settings);
+    AddMenuAction(ToolBar, QStringLiteral("设置"), settings);
     ToolBar->addSeparator();
     ActExit = ToolBar->addAction(QStringLiteral(" 退出 "), this, [this] { close(); });
 

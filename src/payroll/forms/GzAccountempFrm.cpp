@@ -3,6 +3,7 @@
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
 #include "payroll/forms/GzFormKit.h"
+#include "ui/controls/hxMenus.h"
 #include "personnel/Department.h"
 #include "personnel/forms/EmpFindFrm.h"
 #include "report/hxRep.h"
@@ -116,7 +117,7 @@ TgzAccountempFrm::TgzAccountempFrm(QWidget *parent) : TBasicFrm(parent)
     Progress = AddBottomLine(this, root, lblHint);
 
     auto guarded = [this](void (TgzAccountempFrm::*fn)()) { return Guarded(this, fn); };
-    auto dropDown = [this](const QString &text, QMenu *menu) { return AddDropDown(ToolBar, text, menu); };
+    auto dropDown = [this](const QString &text, QMenu *menu) { return AddMenuAction(ToolBar, text, menu); };
     ActSave = ToolBar->addAction(QStringLiteral("保存"), this, guarded(&TgzAccountempFrm::SaveClick));
     ActCancel = ToolBar->addAction(QStringLiteral("取消"), this, guarded(&TgzAccountempFrm::CancelClick));
     ToolBar->addSeparator();

@@ -2,12 +2,11 @@
 
 #include "ui/controls/hxEdit.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QProgressBar>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 QToolBar *AddTextToolBar(QWidget *window, QVBoxLayout **root)
@@ -19,15 +18,6 @@ QToolBar *AddTextToolBar(QWidget *window, QVBoxLayout **root)
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     (*root)->addWidget(bar);
     return bar;
-}
-
-QAction *AddDropDown(QToolBar *bar, const QString &text, QMenu *menu)
-{
-    QAction *a = bar->addAction(text);
-    a->setMenu(menu);
-    if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
-        b->setPopupMode(QToolButton::InstantPopup);
-    return a;
 }
 
 QLabel *NewSubjectLabel(const QString &text, QWidget *parent)
@@ -48,6 +38,15 @@ ThxEdit *NewNumberEdit(QWidget *parent, int maxLength)
     e->setMaxLength(maxLength);
     e->setMaximumWidth(maxLength > 2 ? 60 : 40);
     return e;
+}
+
+void AddRangeEdits(QHBoxLayout *line, const QString &caption, QWidget *from, QWidget *to)
+{
+    QWidget *parent = from->parentWidget();
+    line->addWidget(new QLabel(caption, parent));
+    line->addWidget(from);
+    line->addWidget(new QLabel(QStringLiteral("至"), parent));
+    line->addWidget(to);
 }
 
 QProgressBar *AddBottomLine(QWidget *window, QVBoxLayout *root, QLabel *hint)
@@ -76,4 +75,18 @@ std::function<void(int, int)> ProgressTo(QProgressBar *bar)
         bar->setValue(position);
         bar->setVisible(position < count);
     };
+}
+
+TgzBusy::TgzBusy(QProgressBar *bar) : m_bar(bar)
+{
+    if (m_bar)
+        m_bar->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TgzBusy::~TgzBusy()
+{
+    QApplication::restoreOverrideCursor();
+    if (m_bar)
+        m_bar->hide();
 }

@@ -4,6 +4,7 @@
 #include "data/hxLib.h"
 #include "payroll/GzDbs.h"
 #include "payroll/forms/GzNewMonthFrm.h"
+#include "payroll/forms/GzFormKit.h"
 #include "payroll/forms/GzOpenMonthFrm.h"
 #include "session/Operator.h"
 #include "system/PickList.h"
@@ -16,7 +17,6 @@
 #include "ui/windows/MdiHost.h"
 #include "ui/windows/ModuleRegistry.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -43,12 +43,6 @@ TYearMonth today()
     const QDate d = QDate::currentDate();
     return {d.year(), d.month()};
 }
-
-// The hourglass while a month is read.
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QComboBox *pickBox(int list)
 {
@@ -222,7 +216,7 @@ QString TgzSheetFrm::monthText() const
 
 void TgzSheetFrm::reopen(const TYearMonth &ym)
 {
-    const TWaitCursor wait;
+    const TgzBusy wait;
     const bool locked = TgzMonthSet::IsMonthLocked(ym);
     m_ym = ym;
     m_locked = locked;

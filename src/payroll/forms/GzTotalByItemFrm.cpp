@@ -6,6 +6,7 @@
 #include "payroll/forms/GzFormKit.h"
 #include "report/hxRep.h"
 #include "system/forms/OptionEditorFrm.h"
+#include "ui/controls/hxMenus.h"
 #include "ui/controls/hxEdit.h"
 #include "ui/grid/GridView.h"
 #include "ui/grid/hxDBGrids.h"
@@ -13,7 +14,6 @@
 #include "ui/windows/MdiHost.h"
 #include "ui/windows/ModuleRegistry.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +25,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TgzTotalByItemFrm::TgzTotalByItemFrm(QWidget *parent) : TBasicFrm(parent)
@@ -55,14 +54,8 @@ TgzTotalByItemFrm::TgzTotalByItemFrm(QWidget *parent) : TBasicFrm(parent)
     btnDept = new QPushButton(QStringLiteral("..."), head);
     btnDept->setMaximumWidth(28);
     btnOpen = new QPushButton(QStringLiteral("打开"), head);
-    hl->addWidget(new QLabel(QStringLiteral("年度"), head));
-    hl->addWidget(edtYear1);
-    hl->addWidget(new QLabel(QStringLiteral("至"), head));
-    hl->addWidget(edtYear2);
-    hl->addWidget(new QLabel(QStringLiteral("月份"), head));
-    hl->addWidget(edtMonth1);
-    hl->addWidget(new QLabel(QStringLiteral("至"), head));
-    hl->addWidget(edtMonth2);
+    AddRangeEdits(hl, QStringLiteral("年度"), edtYear1, edtYear2);
+    AddRangeEdits(hl, QStringLiteral("月份"), edtMonth1, edtMonth2);
     hl->addSpacing(12);
     for (QRadioButton *rb : {rbDept, rbEmp, rbType})
         hl->addWidget(rb);
@@ -84,9 +77,9 @@ TgzTotalByItemFrm::TgzTotalByItemFrm(QWidget *parent) : TBasicFrm(parent)
     connect(m_options, &QAction::triggered, this, [this] { RunGuarded([this] { OpenOptions(opAll, this); }); });
     ToolBar->addAction(QStringLiteral("打开"), this, [this] { RunGuarded([this] { OpenClick(); }); });
     ToolBar->addSeparator();
-    AddDropDown(ToolBar, QStringLiteral("导出"), m_exportMenu);
+    AddMenuAction(ToolBar, QStringLiteral("导出"), m_exportMenu);
     ActPrint = ToolBar->addAction(QStringLiteral("打印"), this, [this] { RunGuarded([this] { PrintClick(); }); });
-    AddDropDown(ToolBar, QStringLiteral("设置"), m_settingsMenu);
+    AddMenuAction(ToolBar, QStringLiteral("设置"), m_settingsMenu);
     ToolBar->addSeparator();
     ActExit = ToolBar->addAction(QStringLiteral(" 退出 "), this, [this] { close(); });
 
@@ -189,23 +182,14 @@ void TgzTotalByItemFrm::OpenClick()
 {
     const TgzPeriod p{edtYear1->text().toInt(), edtYear2->text().toInt(), edtMonth1->text().toInt(), edtMonth2->text().toInt()};
     const TGrouping g = Grouping();
-    Progress->show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        for (TTab &t : m_tabs) {
-            switch (g) {
-            case ByDepartment: t.set->ItemsByDepartment(p); break;
-            case ByEmployee: t.set->ItemsByEmployee(p, m_deptCode); break;
-            case ByEmployType: t.set->ItemsByEmployType(p, m_deptCode); break;
-            }
+    const TgzBusy busy(Progress);
+    for (TTab &t : m_tabs) {
+        switch (g) {
+        case ByDepartment: t.set->ItemsByDepartment(p); break;
+        case ByEmployee: t.set->ItemsByEmployee(p, m_deptCode); break;
+        case ByEmployType: t.set->ItemsByEmployType(p, m_deptCode); break;
         }
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        Progress->hide();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
-    Progress->hide();
 }
 
 void TgzTotalByItemFrm::PickDeptClick()

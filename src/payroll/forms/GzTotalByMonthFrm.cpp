@@ -12,14 +12,12 @@
 #include "ui/windows/MdiHost.h"
 #include "ui/windows/ModuleRegistry.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -89,10 +87,7 @@ TgzTotalByMonthFrm::TgzTotalByMonthFrm(QWidget *parent) : TBasicFrm(parent)
     edtYear2 = NewNumberEdit(head, 4);
     lblSubject = NewSubjectLabel(QStringLiteral("请选择统计对象"), head);
     lblSubject->setContextMenuPolicy(Qt::CustomContextMenu);
-    hl->addWidget(new QLabel(QStringLiteral("年度"), head));
-    hl->addWidget(edtYear1);
-    hl->addWidget(new QLabel(QStringLiteral("至"), head));
-    hl->addWidget(edtYear2);
+    AddRangeEdits(hl, QStringLiteral("年度"), edtYear1, edtYear2);
     hl->addSpacing(20);
     hl->addWidget(lblSubject, 1);
     root->addWidget(head);
@@ -152,21 +147,14 @@ void TgzTotalByMonthFrm::Total(TObjectKind kind)
 {
     static const char *const subjects[] = {"部门工资月统计表", "职员工资月统计表", "账套工资月统计表"};
     const int y1 = edtYear1->text().toInt(), y2 = edtYear2->text().toInt();
-    Progress->show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    {
+        const TgzBusy busy(Progress);
         switch (kind) {
         case ByDepartment: Totals.TotalByDepartment(y1, y2); break;
         case ByEmployee: Totals.TotalByEmployee(y1, y2); break;
         case ByAccount: Totals.TotalByAccount(y1, y2); break;
         }
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        Progress->hide();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
-    Progress->hide();
     const QString subject = QString::fromUtf8(subjects[kind]);
     lblSubject->setText(subject);
     QString years;
