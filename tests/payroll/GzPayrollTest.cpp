@@ -7,6 +7,7 @@
 #include "payroll/GzAccountempSet.h"
 #include "payroll/GzMonthSet.h"
 #include "payroll/GzOperatorDeptSet.h"
+#include "payroll/GzTestData.h"
 #include "session/Operator.h"
 #include "support/TestEngine.h"
 
@@ -35,30 +36,6 @@ protected:
                             {MakeParam("E", id), MakeParam("A", account > 0 ? QVariant(account) : QVariant())});
         return id;
     }
-    RgzAccount account(const QString &name)
-    {
-        TgzAccountSet s;
-        s.Open();
-        RgzAccount a;
-        a.AcountName = name;
-        EXPECT_TRUE(s.SaveAccount(a));
-        return a;
-    }
-    RgzAccountfield item(const RgzAccount &a, const QString &label, const QString &formula = QString(), int xiaoshu = 2,
-                         bool total = false, int type = gzNumeric)
-    {
-        TgzAccountfieldsSet s;
-        s.OpenItems(a.Id);
-        RgzAccountfield f;
-        f.AcountId = a.Id;
-        f.FieldLabel = label;
-        f.FieldFormula = formula;
-        f.Xiaoshu = xiaoshu;
-        f.IsTotal = total;
-        f.FieldType = type;
-        EXPECT_TRUE(s.SaveItem(f)) << label.toStdString() << " " << msgs.texts().join(" ").toStdString();
-        return f;
-    }
     QVariant value(const QString &sql) { return Session.SelectValue(sql); }
     int count(const QString &table) { return VarToInt(value("select count(*) from " + table)); }
     // A month with the typed value of the item in every salary row.
@@ -71,17 +48,17 @@ protected:
 
 TEST_P(GzPayrollTest, FirstSetAndItemsGetTheirTablesAndColumns)
 {
-    const RgzAccount a = account("管理人员");
+    const RgzAccount a = NewTestAccount("管理人员");
     EXPECT_EQ(a.Id, 1);
     EXPECT_EQ(a.Acountable, "gz_accoutable1");
     EXPECT_EQ(a.Architect, "sa");
-    const RgzAccountfield f1 = item(a, "基本工资");
+    const RgzAccountfield f1 = NewTestItem(a, "基本工资");
     EXPECT_EQ(f1.Id, 1);
     EXPECT_EQ(f1.FieldIndex, 1);
     EXPECT_EQ(f1.FieldName, "f1");
-    const RgzAccountfield code = item(a, "工号", {}, 0, false, gzText);
-    const RgzAccount b = account("工人");
-    const RgzAccountfield f3 = item(b, "计件工资");
+    const RgzAccountfield code = NewTestItem(a, "工号", {}, 0, false, gzText);
+    const RgzAccount b = NewTestAccount("工人");
+    const RgzAccountfield f3 = NewTestItem(b, "计件工资");
     EXPECT_EQ(f3.Id, 3);             // keys over all sets
     EXPECT_EQ(f3.FieldIndex, 1);     // order within the set
     EXPECT_EQ(f3.TableName, "gz_accoutable2");
@@ -95,11 +72,11 @@ TEST_P(GzPayrollTest, FirstSetAndItemsGetTheirTablesAndColumns)
 
 TEST_P(GzPayrollTest, OneTotalItemPerSet)
 {
-    const RgzAccount a = account("A");
-    RgzAccountfield x = item(a, "应发一", {}, 2, true);
-    RgzAccountfield y = item(a, "应发二", {}, 2, true);
-    const RgzAccount b = account("B");
-    const RgzAccountfield z = item(b, "应发", {}, 2, true);
+    const RgzAccount a = NewTestAccount("A");
+    RgzAccountfield x = NewTestItem(a, "应发一", {}, 2, true);
+    RgzAccountfield y = NewTestItem(a, "应发二", {}, 2, true);
+    const RgzAccount b = NewTestAccount("B");
+    const RgzAccountfield z = NewTestItem(b, "应发", {}, 2, true);
     auto totals = [&]() -> QString {
         return VarToStr(value("select count(*) from gz_accountfields where IsTotal=" + Session.Dialect().BoolLiteral(true))) + "/" +
                VarToStr(value(QStringLiteral("select Id from gz_accountfields where AcountId=%1 and IsTotal=%2").arg(a.Id).arg(Session.Dialect().BoolLiteral(true))));
@@ -119,10 +96,10 @@ TEST_P(GzPayrollTest, OneTotalItemPerSet)
 
 TEST_P(GzPayrollTest, ItemSavesThatWouldBreakFormulasAreRefused)
 {
-    const RgzAccount a = account("A");
-    RgzAccountfield base = item(a, "基本工资");
-    RgzAccountfield age = item(a, "工龄工资", "[AgeOfWork]*20");
-    RgzAccountfield sum = item(a, "应发合计", "基本工资+工龄工资");
+    const RgzAccount a = NewTestAccount("A");
+    RgzAccountfield base = NewTestItem(a, "基本工资");
+    RgzAccountfield age = NewTestItem(a, "工龄工资", "[AgeOfWork]*20");
+    RgzAccountfield sum = NewTestItem(a, "应发合计", "基本工资+工龄工资");
     TgzAccountfieldsSet s;
     s.OpenItems(a.Id);
     struct Case { const char *what; RgzAccountfield change; const char *message; };
@@ -153,8 +130,8 @@ TEST_P(GzPayrollTest, ItemSavesThatWouldBreakFormulasAreRefused)
     EXPECT_EQ(count("gz_accountfields"), 3);
     EXPECT_EQ(VarToStr(value("select FieldLabel from gz_accountfields where Id=1")), "基本工资");
     // A label inside a longer one is no problem: 工资 before 基本工资 and a formula on both.
-    const RgzAccountfield wage = item(a, "工资");
-    const RgzAccountfield plus = item(a, "加一", "基本工资+1+工资");
+    const RgzAccountfield wage = NewTestItem(a, "工资");
+    const RgzAccountfield plus = NewTestItem(a, "加一", "基本工资+1+工资");
     (void)wage;
     (void)plus;
     (void)sum;
@@ -162,10 +139,10 @@ TEST_P(GzPayrollTest, ItemSavesThatWouldBreakFormulasAreRefused)
 
 TEST_P(GzPayrollTest, MovingItemsSwapsNeighboursAndKeepsFormulasSound)
 {
-    const RgzAccount a = account("A");
-    const RgzAccountfield x = item(a, "甲");
-    const RgzAccountfield y = item(a, "乙");
-    const RgzAccountfield z = item(a, "丙", "甲*2");
+    const RgzAccount a = NewTestAccount("A");
+    const RgzAccountfield x = NewTestItem(a, "甲");
+    const RgzAccountfield y = NewTestItem(a, "乙");
+    const RgzAccountfield z = NewTestItem(a, "丙", "甲*2");
     auto order = [&] {
         QStringList out;
         for (const RgzAccountfield &f : TgzAccountfieldsSet::ReadItems(a.Id))
@@ -193,9 +170,9 @@ TEST_P(GzPayrollTest, MovingItemsSwapsNeighboursAndKeepsFormulasSound)
 
 TEST_P(GzPayrollTest, DeletingASetUnassignsItsEmployees)
 {
-    const RgzAccount a = account("A");
-    const RgzAccount b = account("B");
-    item(a, "基本工资");
+    const RgzAccount a = NewTestAccount("A");
+    const RgzAccount b = NewTestAccount("B");
+    NewTestItem(a, "基本工资");
     employee(1, "张三", "01", 2020, a.Id);
     employee(2, "李四", "01", 2020, b.Id);
     TgzAccountSet s;
@@ -214,13 +191,13 @@ TEST_P(GzPayrollTest, DeletingASetUnassignsItsEmployees)
 
 TEST_P(GzPayrollTest, SheetCalculatesTheExampleAndSavesIt)
 {
-    const RgzAccount a = account("A");
-    const RgzAccountfield f1 = item(a, "基本工资");
-    const RgzAccountfield f2 = item(a, "工龄工资", "[AgeOfWork]*20");
-    const RgzAccountfield f3 = item(a, "应发合计", "基本工资+工龄工资", 2, true);
-    const RgzAccountfield f4 = item(a, "个税", "基本工资*5%");
-    const RgzAccountfield f5 = item(a, "零头", "0.4", 0);
-    const RgzAccountfield f6 = item(a, "加零头", "零头+1");
+    const RgzAccount a = NewTestAccount("A");
+    const RgzAccountfield f1 = NewTestItem(a, "基本工资");
+    const RgzAccountfield f2 = NewTestItem(a, "工龄工资", "[AgeOfWork]*20");
+    const RgzAccountfield f3 = NewTestItem(a, "应发合计", "基本工资+工龄工资", 2, true);
+    const RgzAccountfield f4 = NewTestItem(a, "个税", "基本工资*5%");
+    const RgzAccountfield f5 = NewTestItem(a, "零头", "0.4", 0);
+    const RgzAccountfield f6 = NewTestItem(a, "加零头", "零头+1");
     employee(1, "张三", "01", 2022, a.Id);   // joined four years before 2026: work age 5
     ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 3}));
     setStored(a, f1, 3000);
@@ -257,10 +234,10 @@ TEST_P(GzPayrollTest, SheetCalculatesTheExampleAndSavesIt)
 
 TEST_P(GzPayrollTest, FormulaProblemsAreReportedOnceAndStopTheRow)
 {
-    const RgzAccount a = account("A");
-    item(a, "基本工资");
-    item(a, "甲", "基本工资*2");
-    item(a, "乙", "甲+1");
+    const RgzAccount a = NewTestAccount("A");
+    NewTestItem(a, "基本工资");
+    NewTestItem(a, "甲", "基本工资*2");
+    NewTestItem(a, "乙", "甲+1");
     employee(1, "张三", "01", 2020, a.Id);
     employee(2, "李四", "01", 2020, a.Id);
     ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
@@ -284,9 +261,9 @@ TEST_P(GzPayrollTest, FormulaProblemsAreReportedOnceAndStopTheRow)
 
 TEST_P(GzPayrollTest, LockedMonthShowsStoredValuesAndRefusesChanges)
 {
-    const RgzAccount a = account("A");
-    const RgzAccountfield base = item(a, "基本工资");
-    const RgzAccountfield calc = item(a, "甲", "基本工资*2");
+    const RgzAccount a = NewTestAccount("A");
+    const RgzAccountfield base = NewTestItem(a, "基本工资");
+    const RgzAccountfield calc = NewTestItem(a, "甲", "基本工资*2");
     employee(1, "张三", "01", 2020, a.Id);
     employee(2, "李四", "01", 2020);
     ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
@@ -314,8 +291,8 @@ TEST_P(GzPayrollTest, LockedMonthShowsStoredValuesAndRefusesChanges)
 
 TEST_P(GzPayrollTest, SaveSheetIsAllOrNothing)
 {
-    const RgzAccount a = account("A");
-    item(a, "基本工资");
+    const RgzAccount a = NewTestAccount("A");
+    NewTestItem(a, "基本工资");
     employee(1, "张三", "01", 2020, a.Id);
     employee(2, "李四", "01", 2020, a.Id);
     ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
@@ -343,9 +320,9 @@ TEST_P(GzPayrollTest, SaveSheetIsAllOrNothing)
 // keeps that change while the row typed here is written.
 TEST_P(GzPayrollTest, SaveSheetWritesOnlyChangedRows)
 {
-    const RgzAccount a = account("A");
-    const RgzAccountfield base = item(a, "基本工资");
-    item(a, "应发合计", "基本工资", 2, true);
+    const RgzAccount a = NewTestAccount("A");
+    const RgzAccountfield base = NewTestItem(a, "基本工资");
+    NewTestItem(a, "应发合计", "基本工资", 2, true);
     for (int id = 1; id <= 3; ++id)
         employee(id, QStringLiteral("员工%1").arg(id), "01", 2020, a.Id);
     ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
@@ -384,9 +361,9 @@ TEST_P(GzPayrollTest, SaveSheetWritesOnlyChangedRows)
 
 TEST_P(GzPayrollTest, CreatingMonths)
 {
-    const RgzAccount a = account("A");
-    const RgzAccount b = account("B");
-    const RgzAccountfield fa = item(a, "基本工资");
+    const RgzAccount a = NewTestAccount("A");
+    const RgzAccount b = NewTestAccount("B");
+    const RgzAccountfield fa = NewTestItem(a, "基本工资");
     employee(1, "张三", "01", 2020, a.Id);
     employee(2, "李四", "02", 2020, b.Id);
     employee(3, "王五", "02", 2020);        // no assignment row yet: gets one, with no set
@@ -432,8 +409,8 @@ TEST_P(GzPayrollTest, CreatingMonths)
 
 TEST_P(GzPayrollTest, FailingCopyCreatesNoMonth)
 {
-    const RgzAccount a = account("A");
-    item(a, "基本工资");
+    const RgzAccount a = NewTestAccount("A");
+    NewTestItem(a, "基本工资");
     employee(1, "张三", "01", 2020, a.Id);
     ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
     // An item whose column is missing makes the copy fail.
@@ -446,8 +423,8 @@ TEST_P(GzPayrollTest, FailingCopyCreatesNoMonth)
 
 TEST_P(GzPayrollTest, AddingAndRemovingEmployees)
 {
-    const RgzAccount a = account("A");
-    const RgzAccount b = account("B");
+    const RgzAccount a = NewTestAccount("A");
+    const RgzAccount b = NewTestAccount("B");
     employee(1, "张三", "0101", 2020, a.Id);
     employee(2, "李四", "0101", 2020, b.Id);
     ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 5}));
@@ -475,7 +452,7 @@ TEST_P(GzPayrollTest, AddingAndRemovingEmployees)
 
 TEST_P(GzPayrollTest, DeletingMonths)
 {
-    const RgzAccount a = account("A");
+    const RgzAccount a = NewTestAccount("A");
     employee(1, "张三", "01", 2020, a.Id);
     ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
     ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 2}));
@@ -494,7 +471,7 @@ TEST_P(GzPayrollTest, DeletingMonths)
 
 TEST_P(GzPayrollTest, PayrollRightsLimitTheSheet)
 {
-    const RgzAccount a = account("A");
+    const RgzAccount a = NewTestAccount("A");
     employee(1, "总部", "01", 2020, a.Id);
     employee(2, "车间", "0101", 2020, a.Id);
     employee(3, "销售", "02", 2020, a.Id);
@@ -545,8 +522,8 @@ TEST_P(GzPayrollTest, PayrollRightsLimitTheSheet)
 
 TEST_P(GzPayrollTest, AssignmentsSaveOnlyWhatChanged)
 {
-    const RgzAccount a = account("A");
-    const RgzAccount b = account("B");
+    const RgzAccount a = NewTestAccount("A");
+    const RgzAccount b = NewTestAccount("B");
     employee(1, "张三", "01", 2020);
     employee(2, "李四", "01", 2020);
     employee(3, "王五", "01", 2020);

@@ -125,7 +125,7 @@ TEST_P(GzTotalTest, DepartmentFooterEqualsTheAccountTotal)
 
     // The same rule in the item totals of each set.
     const RgzAccountfield basic = NewTestItem(b, "基本工资");
-    NewTestItem(b, "备注", QString(), gzText);
+    NewTestItem(b, "备注", QString(), 2, false, gzText);
     Session.Execute(QStringLiteral("update %1 set %2=10").arg(b.Acountable, basic.FieldName));
     TgzTotalByItemSet items(b);
     ASSERT_EQ(items.ItemFlds.size(), 1);   // text items get no field

@@ -5,6 +5,7 @@
 #include "data/records/RecordSetModel.h"
 #include "payroll/GzAccountSet.h"
 #include "payroll/GzMonthSet.h"
+#include "payroll/GzTestData.h"
 #include "payroll/forms/GzHistoryFrm.h"
 #include "payroll/forms/GzSheetFrm.h"
 #include "personnel/forms/EmpPickFrm.h"
@@ -26,11 +27,11 @@ protected:
         ModuleFormsTest::SetUp();
         area.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
-        a = account(QStringLiteral("职员工资"), true);
-        account(QStringLiteral("旧账套"), false);   // historical: no tab
-        base = item(QStringLiteral("基本工资"), QString());
-        item(QStringLiteral("双倍"), QStringLiteral("基本工资*2"));
-        item(QStringLiteral("补贴"), QString());
+        a = NewTestAccount(QStringLiteral("职员工资"));
+        NewTestAccount(QStringLiteral("旧账套"), false);   // historical: no tab
+        base = NewTestItem(a, QStringLiteral("基本工资"), QString());
+        NewTestItem(a, QStringLiteral("双倍"), QStringLiteral("基本工资*2"));
+        NewTestItem(a, QStringLiteral("补贴"), QString());
         Session.Execute("insert into gz_accountemp(EmpId, AccountId) select EmpId, :A from empjoin", {MakeParam("A", a.Id)});
         savedScoped = ScopedEmployeePicker();
     }
@@ -38,29 +39,6 @@ protected:
     {
         ScopedEmployeePicker() = savedScoped;
         ModuleFormsTest::TearDown();
-    }
-    RgzAccount account(const QString &name, bool active)
-    {
-        TgzAccountSet s;
-        s.Open();
-        RgzAccount r;
-        r.AcountName = name;
-        r.Active = active;
-        EXPECT_TRUE(s.SaveAccount(r));
-        return r;
-    }
-    RgzAccountfield item(const QString &label, const QString &formula)
-    {
-        TgzAccountfieldsSet s;
-        s.OpenItems(a.Id);
-        RgzAccountfield f;
-        f.AcountId = a.Id;
-        f.FieldLabel = label;
-        f.FieldFormula = formula;
-        f.Xiaoshu = 2;
-        f.FieldType = gzNumeric;
-        EXPECT_TRUE(s.SaveItem(f));
-        return f;
     }
     TgzSheetFrm *openSheet(const TYearMonth &ym)
     {
