@@ -51,27 +51,13 @@ public:
     }
     // The record of the current row (empty when there is none).
     R ReadRow() const { return this->CurrentRecord(); }
-    // Copies the record into the current row's buffer.
-    void WriteRow(const R &r) { this->WriteRecord(r); }
 
     // Id > 0: updates that row; otherwise inserts under max(Id)+1, which goes into r.Id. True
     // when exactly one row was written.
     static bool SaveRecord(R &r) { return TModuleSet<R>::template StoreRecord<TSelf>(r); }
-    // SaveRecord, then the saved record in the open result (its row, or a new row).
-    bool PostRecord(R &r)
-    {
-        if (!SaveRecord(r))
-            return false;
-        if (!this->Active())
-            return true;
-        if (this->LocateKey(QStringLiteral("Id"), r.Id))
-            this->Edit();
-        else
-            this->Append();
-        WriteRow(r);
-        this->Post();
-        return true;
-    }
+    // Saves the record through the open result (its row, or a new row: TModuleSet::Save);
+    // SaveRecord when no result is open.
+    bool PostRecord(R &r) { return this->Active() ? this->Save(r) : SaveRecord(r); }
     // Deletes the row with this Id; true when it was there.
     static bool DeleteRecord(int id)
     {
