@@ -2,6 +2,7 @@
 // Employees for the module suites, written straight into employee and empjoin.
 #include "data/engine/Database.h"
 #include "session/OperatorRightSet.h"
+#include "support/TestEngine.h"
 #include "system/hxProj.h"
 
 #include <QDate>
@@ -34,3 +35,21 @@ private:
 };
 
 inline QDateTime DayFromToday(int days) { return QDateTime(QDate::currentDate().addDays(days), QTime(0, 0)); }
+
+// The suites of the module sets: the application's objects fresh around each test, and two
+// employees, 张三 (code 1, department 01) and O'Brien (code 10, department 02).
+class TwoEmployeesTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ResetAppObjects();
+        AddTestEmployee(1, QStringLiteral("张三"), QStringLiteral("1"), QStringLiteral("01"));
+        AddTestEmployee(2, QStringLiteral("O'Brien"), QStringLiteral("10"), QStringLiteral("02"));
+    }
+    void TearDown() override
+    {
+        ResetAppObjects();
+        EngineTest::TearDown();
+    }
+};

@@ -9,20 +9,8 @@
 #include "modules/VacationSet.h"
 #include "support/TestEngine.h"
 
-class PersonnelEventSetsTest : public EngineTest {
+class PersonnelEventSetsTest : public TwoEmployeesTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        ResetAppObjects();
-        AddTestEmployee(1, QStringLiteral("张三"), QStringLiteral("1"), QStringLiteral("01"));
-        AddTestEmployee(2, QStringLiteral("O'Brien"), QStringLiteral("10"), QStringLiteral("02"));
-    }
-    void TearDown() override
-    {
-        ResetAppObjects();
-        EngineTest::TearDown();
-    }
     static QDateTime day(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); }
     RPostmove transfer(int emp, const QVariant &date, const QString &dept, const QString &duty)
     {

@@ -12,20 +12,8 @@
 
 #include <functional>
 
-class TrainRecruitTrialSetsTest : public EngineTest {
+class TrainRecruitTrialSetsTest : public TwoEmployeesTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        ResetAppObjects();
-        AddTestEmployee(1, QStringLiteral("张三"), QStringLiteral("1"), QStringLiteral("01"));
-        AddTestEmployee(2, QStringLiteral("O'Brien"), QStringLiteral("10"), QStringLiteral("02"));
-    }
-    void TearDown() override
-    {
-        ResetAppObjects();
-        EngineTest::TearDown();
-    }
     static int rows(const QString &sql) { return VarToInt(Session.SelectValue(sql)); }
     static int organ(const QString &name)
     {
