@@ -1,14 +1,9 @@
 #include "modules/forms/CertificateEditFrm.h"
 
-#include "data/ActionGuard.h"
-#include "data/hxLib.h"
-#include "session/Operator.h"
 #include "system/EmpLabels.h"
-#include "ui/controls/DataBinding.h"
 #include "ui/controls/ImageDlgFrm.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,15 +11,13 @@
 
 namespace {
 
-const TRecordMap<RCertificate> &certMap()
+TEditLayout windowLayout()
 {
-    static const TRecordMap<RCertificate> map = TCertificateSet::Def().Columns;
-    return map;
-}
-
-QList<TControlDecl> controls()
-{
-    return {
+    TEditLayout l;
+    l.Caption = QStringLiteral("证照");
+    l.Name = QStringLiteral("CertificateEditFrm");
+    l.SaveRight = TCertificateSet::SaveRight;
+    l.Controls = {
         {QStringLiteral("姓    名"), QStringLiteral("EmpName"), TCtl::ReadOnly},
         {EmpLabels.Caption(QStringLiteral("Code")), QStringLiteral("EmpCode"), TCtl::ReadOnly},
         {QStringLiteral("证照名称"), QStringLiteral("CertName"), TCtl::Combo, &TCertificateSet::CertNames},
@@ -34,6 +27,7 @@ QList<TControlDecl> controls()
         {QStringLiteral("失效日期"), QStringLiteral("ValidateTo"), TCtl::OptionalDate},
         {QStringLiteral("备注"), QStringLiteral("Notes"), TCtl::Memo},
     };
+    return l;
 }
 
 } // namespace
@@ -56,18 +50,8 @@ std::function<bool(QWidget *, QByteArray &)> &TCertificateEditFrm::PictureEditor
 }
 
 TCertificateEditFrm::TCertificateEditFrm(const RCertificate &r, TSaveFn save, QWidget *parent)
-    : TADlgFrm(parent), m_save(std::move(save)), m_row(NewRecordRow(RecordColumns(certMap())))
+    : TRecordDlg(windowLayout(), TCertificateSet::Def().Columns, r, std::move(save), parent)
 {
-    setWindowTitle(QStringLiteral("证照"));
-    setObjectName(QStringLiteral("CertificateEditFrm"));
-    m_row->Edit();
-    certMap().WriteRow(*m_row, r);
-    m_binding = new TDataBinding(m_row.get(), this);
-    auto *body = new QHBoxLayout(Body());
-    body->setContentsMargins(0, 0, 0, 0);
-    m_panel = BuildBoundPanel(Body(), m_row.get(), m_binding, controls(), 1);
-    body->addWidget(m_panel.Panel, 1);
-
     // The picture beside the fields: clicking it, its frame or "..." edits it.
     auto *pictureBox = new QVBoxLayout;
     auto *caption = new QHBoxLayout;
@@ -87,14 +71,10 @@ TCertificateEditFrm::TCertificateEditFrm(const RCertificate &r, TSaveFn save, QW
     m_picture->installEventFilter(this);
     pictureBox->addWidget(m_picture);
     pictureBox->addStretch(1);
-    body->addLayout(pictureBox);
+    BodyLayout()->addLayout(pictureBox);
     connect(m_pictureButton, &QPushButton::clicked, this, [this] { EditPicture(); });
     SetPicture(r.CertImage);
-    if (m_panel.First)
-        m_panel.First->setFocus();
 }
-
-TCertificateEditFrm::~TCertificateEditFrm() = default;
 
 void TCertificateEditFrm::SetPicture(const QByteArray &bytes)
 {
@@ -120,38 +100,11 @@ bool TCertificateEditFrm::eventFilter(QObject *o, QEvent *e)
         EditPicture();
         return true;
     }
-    return TADlgFrm::eventFilter(o, e);
+    return TRecordDlg::eventFilter(o, e);
 }
 
-RCertificate TCertificateEditFrm::Record() const
+bool TCertificateEditFrm::CheckBuffer()
 {
-    m_binding->Flush();
-    RCertificate r;
-    certMap().ReadRow(*m_row, r);
-    r.CertImage = m_image;
-    return r;
-}
-
-void TCertificateEditFrm::OkClick()
-{
-    RunGuarded([this] {
-        CheckRight(TCertificateSet::SaveRight);
-        RCertificate r = Record();
-        const struct { QString text, field, message; } required[] = {
-            {r.CertName, QStringLiteral("CertName"), QStringLiteral("证件名称必须填写")},
-            {r.CertCode, QStringLiteral("CertCode"), QStringLiteral("证件号码必须填写")},
-        };
-        for (const auto &q : required)
-            if (q.text.trimmed().isEmpty()) {
-                InfoMessage(q.message);
-                if (QWidget *w = Control(q.field))
-                    w->setFocus();
-                return;
-            }
-        if (m_save && m_save(r)) {
-            m_row->Edit();
-            certMap().WriteRow(*m_row, r);
-            accept();
-        }
-    });
+    return RequireFilled({{QStringLiteral("CertName"), QStringLiteral("证件名称必须填写")},
+                          {QStringLiteral("CertCode"), QStringLiteral("证件号码必须填写")}});
 }

@@ -46,8 +46,7 @@ RCertificate NewCertificate(int empId, const QString &code, const QString &name)
 
 bool EditCertificate(const RCertificate &r, const std::function<bool(RCertificate &)> &save, QWidget *parent)
 {
-    TCertificateEditFrm dlg(r, save, parent);
-    return dlg.exec() == QDialog::Accepted;
+    return EditInDialog<TCertificateEditFrm>(r, save, parent);
 }
 
 TCertificateList_Frm::TCertificateList_Frm(const QString &caption, const QString &name, QWidget *parent)

@@ -5,7 +5,7 @@
 #include "session/Operator.h"
 #include "ui/controls/DataBinding.h"
 
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 TRecordDlgFrm::TRecordDlgFrm(const TEditLayout &layout, const std::vector<TColumnDecl> &columns, QWidget *parent)
     : TADlgFrm(parent), m_layout(layout), m_row(NewRecordRow(columns))
@@ -14,10 +14,10 @@ TRecordDlgFrm::TRecordDlgFrm(const TEditLayout &layout, const std::vector<TColum
     setObjectName(layout.Name);
     m_row->Edit();
     m_binding = new TDataBinding(m_row.get(), this);
-    auto *body = new QVBoxLayout(Body());
-    body->setContentsMargins(0, 0, 0, 0);
+    m_body = new QHBoxLayout(Body());
+    m_body->setContentsMargins(0, 0, 0, 0);
     m_panel = BuildBoundPanel(Body(), m_row.get(), m_binding, layout.Controls, 1);
-    body->addWidget(m_panel.Panel, 1);
+    m_body->addWidget(m_panel.Panel, 1);
     if (m_panel.First)
         m_panel.First->setFocus();
 }

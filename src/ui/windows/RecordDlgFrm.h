@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
+
 class TRecordDlgFrm : public TADlgFrm {
     Q_OBJECT
 public:
@@ -32,6 +34,8 @@ protected:
     // The buffer's record to the caller's save; true when it was saved.
     virtual bool SaveBuffer() = 0;
     TDataSet *Buffer() const { return m_row.get(); }
+    // The body's row: the controls' panel first; a dialog adds what it shows beside them.
+    QBoxLayout *BodyLayout() const { return m_body; }
     // Moves pending typing into the buffer / shows the buffer's values in the controls.
     void Flush() const;
     void Reload();
@@ -41,6 +45,7 @@ private:
     std::unique_ptr<TDataSet> m_row;
     TDataBinding *m_binding;
     TBoundPanel m_panel;
+    QBoxLayout *m_body;
 };
 
 template <class R>
@@ -59,10 +64,13 @@ public:
         Flush();
         R r = m_record;
         m_map.ReadRow(*Buffer(), r);
+        CompleteRecord(r);
         return r;
     }
 
 protected:
+    // Adds to the record what the dialog holds outside the controls (a picture).
+    virtual void CompleteRecord(R &) const {}
     bool SaveBuffer() override
     {
         R r = Record();
