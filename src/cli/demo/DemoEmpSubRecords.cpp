@@ -40,7 +40,8 @@ QString surnameOf(const QString &name)
     return name.left(1);
 }
 
-void relation(int emp, const QString &name, const QString &rel, const QDate &birthday, const QString &work)
+void relation(TRelationshipSet &set, int emp, const QString &name, const QString &rel, const QDate &birthday,
+              const QString &work)
 {
     TRelationshipData r;
     r.EmpId = emp;
@@ -48,7 +49,7 @@ void relation(int emp, const QString &name, const QString &rel, const QDate &bir
     r.Relation = rel;
     r.Birthday = birthday.isValid() ? QVariant(day(birthday)) : QVariant();
     r.CompanyDuty = work;
-    TRelationshipSet::SaveRecord(r);
+    set.Save(r);
 }
 
 // A page as a scanner delivers it: paper, a coloured heading band, a seal and lines of text.
@@ -128,6 +129,12 @@ void completeSample(TDemoContext &)
 
 void addSubRecords(TDemoContext &c)
 {
+    TRelationshipSet relations;
+    TEducationSet schooling;
+    TWorkstorySet work;
+    relations.SearchKey(-1);   // empty lists to append to
+    schooling.SearchKey(-1);
+    work.SearchKey(-1);
     QSqlQuery q = Session.Select(QStringLiteral(
         "select e.Id, e.Name, e.Sex, e.Birthday, e.IsMry, e.Diploma, e.School, ej.JoinDate "
         "from employee e, empjoin ej where e.Id=ej.EmpId order by e.Id"));
@@ -141,16 +148,16 @@ void addSubRecords(TDemoContext &c)
         const QString surname = surnameOf(name);
 
         // Parents, and a spouse and child for the married.
-        relation(id, surname + pick(c, kGiven), QStringLiteral("父亲"), born.addYears(-(25 + int(c.Rng.bounded(8)))).addDays(int(c.Rng.bounded(365))),
+        relation(relations, id, surname + pick(c, kGiven), QStringLiteral("父亲"), born.addYears(-(25 + int(c.Rng.bounded(8)))).addDays(int(c.Rng.bounded(365))),
                  pick(c, kEmployers));
-        relation(id, pick(c, kSurnames) + pick(c, kGiven), QStringLiteral("母亲"),
+        relation(relations, id, pick(c, kSurnames) + pick(c, kGiven), QStringLiteral("母亲"),
                  born.addYears(-(23 + int(c.Rng.bounded(8)))).addDays(int(c.Rng.bounded(365))), pick(c, kEmployers));
         if (q.value(4).toString() == QStringLiteral("已婚")) {
-            relation(id, pick(c, kSurnames) + pick(c, kGiven), male ? QStringLiteral("妻子") : QStringLiteral("丈夫"),
+            relation(relations, id, pick(c, kSurnames) + pick(c, kGiven), male ? QStringLiteral("妻子") : QStringLiteral("丈夫"),
                      born.addYears(int(c.Rng.bounded(5)) - 2).addDays(int(c.Rng.bounded(300))), pick(c, kEmployers));
             const QDate child = born.addYears(26 + int(c.Rng.bounded(6))).addDays(int(c.Rng.bounded(365)));
             if (child < today)
-                relation(id, surname + pick(c, kGiven), c.Rng.bounded(2) ? QStringLiteral("儿子") : QStringLiteral("女儿"),
+                relation(relations, id, surname + pick(c, kGiven), c.Rng.bounded(2) ? QStringLiteral("儿子") : QStringLiteral("女儿"),
                          child, QStringLiteral("学生"));
         }
 
@@ -162,7 +169,7 @@ void addSubRecords(TDemoContext &c)
         e.School = QStringLiteral("市第%1中学").arg(QStringList{"一", "二", "三", "五", "八"}.at(int(c.Rng.bounded(5))));
         e.Major = QStringLiteral("高中");
         e.Attester = pick(c, kSurnames) + QStringLiteral("老师");
-        TEducationSet::SaveRecord(e);
+        schooling.Save(e);
         int workFrom = born.year() + 18;
         if (!school.isEmpty()) {
             TEducationData u;
@@ -172,7 +179,7 @@ void addSubRecords(TDemoContext &c)
             u.School = school;
             u.Major = diploma;
             u.Attester = pick(c, kSurnames) + QStringLiteral("教授");
-            TEducationSet::SaveRecord(u);
+            schooling.Save(u);
             workFrom = born.year() + 22;
         }
 
@@ -187,7 +194,7 @@ void addSubRecords(TDemoContext &c)
             w.Company = pick(c, kCompanies);
             w.Duty = pick(c, kDuties);
             w.Attester = pick(c, kSurnames) + pick(c, kGiven);
-            TWorkstorySet::SaveRecord(w);
+            work.Save(w);
             from = to.addDays(15);
         }
     }
