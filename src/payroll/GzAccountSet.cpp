@@ -4,6 +4,8 @@
 #include "payroll/GzDbs.h"
 #include "session/Operator.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cmath>
 
@@ -327,6 +329,18 @@ QString RowWordName(int word)
 {
     static const char *const names[] = {"[AgeOfWork]", "[YearX]", "[MonthX]", "[Duty]", "[EmployType]"};
     return QString::fromLatin1(names[word]);
+}
+
+int GzSetRowWords(TgzValue *words, int year, int month, const QDate &joined, const QString &duty,
+                  const QString &employType)
+{
+    const int age = joined.isValid() ? year - joined.year() + 1 : 0;
+    words[gzAgeOfWork] = TgzValue::Number(age);
+    words[gzYearX] = TgzValue::Number(year);
+    words[gzMonthX] = TgzValue::Number(month);
+    words[gzDuty] = TgzValue::String(duty);
+    words[gzEmployType] = TgzValue::String(employType);
+    return age;
 }
 
 QVector<TgzSymbol> FormulaSymbols(const RgzAccountfields &items, int k)

@@ -111,6 +111,10 @@ private:
 enum TgzRowWord { gzAgeOfWork, gzYearX, gzMonthX, gzDuty, gzEmployType, gzRowWordCount };
 // "[AgeOfWork]", "[YearX]", "[MonthX]", "[Duty]", "[EmployType]".
 QString RowWordName(int word);
+// Fills the row words of a salary row of that month (words[w] for each TgzRowWord w) and returns
+// the work age: the join year counts as the first year; 0 without a join date.
+int GzSetRowWords(TgzValue *words, int year, int month, const QDate &joined, const QString &duty,
+                  const QString &employType);
 // What item k's formula may use: the items before it, and the row words; its own and later
 // labels are known but refused.
 QVector<TgzSymbol> FormulaSymbols(const RgzAccountfields &items, int k);

@@ -208,18 +208,12 @@ void TgzAccountableSet::report(const QString &key, const QString &text)
 
 void TgzAccountableSet::calcRow()
 {
-    const int year = YearXFld->AsInteger();
-    int age = 0;
-    if (!JoindateFld->IsNull()) {
-        age = year - JoindateFld->AsDate().year() + 1;
-        AgeOfWorkFld->SetValue(age);
-    }
     const size_t nItems = m_slots.size() - gzRowWordCount;
-    m_slots[nItems + gzAgeOfWork] = TgzValue::Number(age);
-    m_slots[nItems + gzYearX] = TgzValue::Number(year);
-    m_slots[nItems + gzMonthX] = TgzValue::Number(MonthXFld->AsInteger());
-    m_slots[nItems + gzDuty] = TgzValue::String(EmpDutyFld->AsString());
-    m_slots[nItems + gzEmployType] = TgzValue::String(EmployTypeFld->AsString());
+    const QDate joined = JoindateFld->IsNull() ? QDate() : JoindateFld->AsDate();
+    const int age = GzSetRowWords(&m_slots[nItems], YearXFld->AsInteger(), MonthXFld->AsInteger(), joined,
+                                  EmpDutyFld->AsString(), EmployTypeFld->AsString());
+    if (joined.isValid())
+        AgeOfWorkFld->SetValue(age);
 
     bool halted = false;   // after a failing formula the row's later formula items stay empty
     auto setSlot = [&](size_t s, const TItemColumn &c, const QVariant &v) {

@@ -66,12 +66,8 @@ TgzFormulaPreview PreviewFormula(const TgzPreviewSample &sample, const RgzAccoun
         return out;
     const int words = int(items.size());
     std::vector<TgzValue> vars(size_t(words + gzRowWordCount));
-    const QDate joined = VarToDateTime(sample.Joindate).date();
-    vars[size_t(words + gzAgeOfWork)] = TgzValue::Number(sample.Joindate.isNull() || !joined.isValid() ? 0 : sample.Year - joined.year() + 1);
-    vars[size_t(words + gzYearX)] = TgzValue::Number(sample.Year);
-    vars[size_t(words + gzMonthX)] = TgzValue::Number(sample.Month);
-    vars[size_t(words + gzDuty)] = TgzValue::String(sample.Duty);
-    vars[size_t(words + gzEmployType)] = TgzValue::String(sample.EmployType);
+    const QDate joined = sample.Joindate.isNull() ? QDate() : VarToDateTime(sample.Joindate).date();
+    GzSetRowWords(&vars[size_t(words)], sample.Year, sample.Month, joined, sample.Duty, sample.EmployType);
 
     auto setSlot = [&](int i, const QVariant &v) {
         vars[size_t(i)] = items.at(i).IsTextItem() ? TgzValue::String(VarToStr(v)) : TgzValue::Number(VarToFloat(v));
