@@ -2,9 +2,7 @@
 // "员工设置", "月工资统计表" (by department, with its chart) and "工资项目统计表".
 #include "cli/Screenshots.h"
 
-#include "data/engine/Database.h"
 #include "payroll/GzAccountSet.h"
-#include "payroll/GzAccountableSet.h"
 #include "payroll/forms/GzAccountFrm.h"
 #include "payroll/forms/GzAccountempFrm.h"
 #include "payroll/forms/GzItemEditFrm.h"
@@ -21,23 +19,6 @@ RgzAccount firstAccount()
 {
     const QVector<RgzAccount> all = TgzAccountSet::AllAccounts();
     return all.isEmpty() ? RgzAccount{} : all.first();
-}
-
-// The totals read the gross totals that saving a sheet stores: months of the demo that were
-// never saved are saved once, as a clerk would in the sheet window.
-void ensureSavedSheets()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    if (Session.SelectValue(QStringLiteral("select top 1 Id from gz_monthemp where MonthTotal is null")).isNull())
-        return;
-    for (const RgzAccount &a : TgzAccountSet::AllAccounts()) {
-        TgzAccountableSet sheet(a);
-        sheet.OpenSheet(0, 0, QString(), false);
-        sheet.SaveSheet();
-    }
 }
 
 TScreenshotRegistrar regAccounts(QStringLiteral("gz_accounts"), [] {
@@ -68,7 +49,6 @@ TScreenshotRegistrar regAssign(QStringLiteral("gz_accountemp"), [] {
 });
 
 TScreenshotRegistrar regByMonth(QStringLiteral("gz_total_by_month"), [] {
-    ensureSavedSheets();
     auto *w = new TgzTotalByMonthFrm;
     w->Total(TgzTotalByMonthFrm::ByDepartment);
     w->resize(1500, 600);
@@ -76,7 +56,6 @@ TScreenshotRegistrar regByMonth(QStringLiteral("gz_total_by_month"), [] {
 });
 
 TScreenshotRegistrar regByItem(QStringLiteral("gz_total_by_item"), [] {
-    ensureSavedSheets();
     auto *w = new TgzTotalByItemFrm;
     w->OpenClick();
     w->resize(1100, 600);
