@@ -39,20 +39,9 @@ TgzHistoryFrm::TgzHistoryFrm(QWidget *parent) : TgzSheetBaseFrm(false, 30000, 50
 
 TgzHistoryFrm *TgzHistoryFrm::Open(int empId)
 {
-    TgzHistoryFrm *f = nullptr;
-    for (QWidget *w : MDIChildren())
-        if ((f = dynamic_cast<TgzHistoryFrm *>(w))) {
-            ActivateMDIChild(f);
-            break;
-        }
-    if (!f) {
-        f = new TgzHistoryFrm;
-        if (!f->m_built) {
-            delete f;
-            return nullptr;
-        }
-        AddMDIChild(f);
-    }
+    TgzHistoryFrm *f = ShowMDIChildIf<TgzHistoryFrm>([](const TgzHistoryFrm &h) { return h.m_built; });
+    if (!f)
+        return nullptr;
     if (empId <= 0)
         empId = VarToInt(Session.SelectValue(QStringLiteral("select min(Id) from employee")));
     if (empId > 0)

@@ -75,18 +75,8 @@ TgzSheetFrm::TgzSheetFrm(QWidget *parent) : TgzSheetBaseFrm(true, 20000, 20000, 
 
 TgzSheetFrm *TgzSheetFrm::Open()
 {
-    for (QWidget *w : MDIChildren())
-        if (auto *found = dynamic_cast<TgzSheetFrm *>(w)) {
-            ActivateMDIChild(found);
-            return found;
-        }
-    auto *f = new TgzSheetFrm;
-    if (!f->m_built) {   // no account set: said so, nothing to show
-        delete f;
-        return nullptr;
-    }
-    AddMDIChild(f);
-    return f;
+    // No account set: said so, nothing to show.
+    return ShowMDIChildIf<TgzSheetFrm>([](const TgzSheetFrm &f) { return f.m_built; });
 }
 
 void TgzSheetFrm::buildToolbar()

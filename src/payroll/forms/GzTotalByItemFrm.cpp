@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -108,8 +107,7 @@ TgzTotalByItemFrm::TgzTotalByItemFrm(QWidget *parent) : TBasicFrm(parent)
     });
     if (m_tabs.empty()) {
         InfoMessage(QStringLiteral("请先至少设置一个工资账套再打开."));
-        QTimer::singleShot(0, this, [this] { close(); });
-        return;
+        return;   // the opener drops the window (HasAccounts)
     }
     connect(TabCtl, &QTabWidget::currentChanged, this, [this] { tabChanged(); });
     for (QRadioButton *rb : {rbDept, rbEmp, rbType})

@@ -39,3 +39,24 @@ T *ShowMDIChild(Args &&...args)
     AddMDIChild(created);
     return created;
 }
+
+// As ShowMDIChild, for a window that can find while it is built that it has nothing to show
+// (and has told the operator why): when usable(window) is false the new window is freed and
+// nullptr returned.
+template <class T, class Usable>
+T *ShowMDIChildIf(Usable &&usable)
+{
+    for (QWidget *w : MDIChildren()) {
+        if (T *found = dynamic_cast<T *>(w)) {
+            ActivateMDIChild(found);
+            return found;
+        }
+    }
+    T *created = new T;
+    if (!usable(*created)) {
+        delete created;
+        return nullptr;
+    }
+    AddMDIChild(created);
+    return created;
+}
