@@ -3,7 +3,6 @@
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
 #include "payroll/forms/GzFormKit.h"
-#include "ui/controls/hxMenus.h"
 #include "personnel/Department.h"
 #include "personnel/forms/EmpFindFrm.h"
 #include "report/hxRep.h"
@@ -11,6 +10,7 @@
 #include "session/OperatorRightSet.h"
 #include "system/forms/OptionEditorFrm.h"
 #include "system/hxProj.h"
+#include "ui/controls/hxMenus.h"
 #include "ui/grid/GridView.h"
 #include "ui/grid/hxDBGrids.h"
 #include "ui/windows/DeptPicker.h"
@@ -48,13 +48,6 @@ QString employeeConditions(TEmployeeWhere &w)
     if (where.startsWith(QLatin1String(" where ")))
         where.replace(0, 7, QStringLiteral(" and "));
     return where;
-}
-
-void fillPickList(QComboBox *box, int list)
-{
-    box->clear();
-    box->addItem(QString());
-    box->addItems(TPickListSet::Entries(PickLists.ListByIndex(list)));
 }
 
 } // namespace
@@ -183,8 +176,8 @@ TgzAccountempFrm::TgzAccountempFrm(QWidget *parent) : TBasicFrm(parent)
 
     RunGuarded([this] {
         DeptSet.Reload();
-        fillPickList(cbxDuty, 2);
-        fillPickList(cbxEmployType, 8);
+        FillPickFilter(cbxDuty, 2);
+        FillPickFilter(cbxEmployType, 8);
         fillAccountMenus();
         // Without right 45 the set column cannot be edited: a try says why.
         if (!HasRight(RightAssign))

@@ -1,13 +1,20 @@
 #include "payroll/forms/GzFormKit.h"
 
+#include "system/PickList.h"
+#include "system/hxProj.h"
 #include "ui/controls/hxEdit.h"
+#include "ui/grid/hxDBGrids.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QToolBar *AddTextToolBar(QWidget *window, QVBoxLayout **root)
 {
@@ -71,10 +78,36 @@ QProgressBar *AddBottomLine(QWidget *window, QVBoxLayout *root, QLabel *hint)
 std::function<void(int, int)> ProgressTo(QProgressBar *bar)
 {
     return [bar](int count, int position) {
+        if (position < count && position % std::max(1, count / 100) != 0)
+            return;
         bar->setMaximum(count);
         bar->setValue(position);
         bar->setVisible(position < count);
     };
+}
+
+void FillGridMenus(ThxCustomGrid *grid, QMenu *exportMenu, QMenu *settingsMenu, QAction *options)
+{
+    exportMenu->clear();
+    settingsMenu->clear();
+    if (grid) {
+        exportMenu->addAction(grid->ActionExport2Excel());
+        exportMenu->addAction(grid->ActionExport2Html());
+        settingsMenu->addAction(grid->ActionColVisible());
+        settingsMenu->addAction(grid->ActionTableStyleSave());
+        settingsMenu->addSeparator();
+    }
+    if (options)
+        settingsMenu->addAction(options);
+}
+
+void FillPickFilter(QComboBox *box, int list)
+{
+    box->clear();
+    box->addItem(QString());
+    if (!PickLists.Active())
+        PickLists.Open();
+    box->addItems(TPickListSet::Entries(PickLists.ListByIndex(list)));
 }
 
 TgzBusy::TgzBusy(QProgressBar *bar) : m_bar(bar)

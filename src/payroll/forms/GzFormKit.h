@@ -8,12 +8,16 @@
 #include <QString>
 #include <functional>
 
+class QAction;
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QToolBar;
 class QVBoxLayout;
 class QWidget;
+class ThxCustomGrid;
 class ThxEdit;
 
 // The window's outer layout (no margins) with a text-only tool bar at the top.
@@ -27,8 +31,14 @@ void AddRangeEdits(QHBoxLayout *line, const QString &caption, QWidget *from, QWi
 // The bottom line: the hint at the left (may be null), the progress bar at the right, 20
 // pixels from the window's edge; the bar is hidden until a computation shows it.
 QProgressBar *AddBottomLine(QWidget *window, QVBoxLayout *root, QLabel *hint = nullptr);
-// A progress handler (count, position) that drives the bar, visible while position < count.
+// A progress handler (count, position) that drives the bar, visible while position < count; it
+// moves the bar in a hundred steps, not once for each of 10,000 rows.
 std::function<void(int, int)> ProgressTo(QProgressBar *bar);
+// The "导出" and "设置" drop-downs of a window with a grid on each tab, refilled for the grid
+// shown (may be null): its export, column and style entries, then "选项" (may be null).
+void FillGridMenus(ThxCustomGrid *grid, QMenu *exportMenu, QMenu *settingsMenu, QAction *options);
+// A filter box over a pick list: the empty first entry (no filter), then the list's entries.
+void FillPickFilter(QComboBox *box, int list);
 
 // The hourglass, and the progress bar (may be null) shown, while a computation runs: both end
 // with the scope, also when the computation throws.

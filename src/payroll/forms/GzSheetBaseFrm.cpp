@@ -2,6 +2,7 @@
 
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
+#include "payroll/forms/GzFormKit.h"
 #include "report/hxRep.h"
 #include "system/forms/OptionEditorFrm.h"
 #include "ui/controls/hxMenus.h"
@@ -9,7 +10,6 @@
 #include "ui/grid/GridView.h"
 #include "ui/grid/hxDBGrids.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -18,7 +18,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 TgzSheetBaseFrm::TgzSheetBaseFrm(bool editable, int layoutBase, int reportBase, QWidget *parent)
     : TBasicFrm(parent), m_editable(editable), m_layoutBase(layoutBase), m_reportBase(reportBase)
@@ -43,17 +42,9 @@ TgzSheetBaseFrm::TgzSheetBaseFrm(bool editable, int layoutBase, int reportBase, 
     m_tabs->setDocumentMode(true);
     outer->addWidget(m_tabs, 1);
 
-    // The bottom panel: the hint on the left, the progress bar 20 pixels from the right edge.
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(6, 2, 20, 4);
     m_hint = new QLabel(this);
-    bottom->addWidget(m_hint, 1);
-    m_progress = new QProgressBar(this);
-    m_progress->setFixedWidth(200);
+    m_progress = AddBottomLine(this, outer, m_hint);
     m_progress->setTextVisible(false);
-    m_progress->hide();
-    bottom->addWidget(m_progress);
-    outer->addLayout(bottom);
 
     m_exportMenu = new QMenu(this);
     m_settingsMenu = new QMenu(this);
@@ -101,7 +92,7 @@ bool TgzSheetBaseFrm::BuildPages()
         page->Account = a;
         page->Set = std::make_unique<TgzAccountableSet>(a);
         page->Set->SetTag(m_reportBase + a.Id);
-        page->Set->OnProgress = [this](int count, int row) { showProgress(count, row); };
+        page->Set->OnProgress = ProgressTo(m_progress);
         auto *grid = new TGzGrid;
         grid->SetDataSet(page->Set.get());
         grid->SetEditing(m_editable);
@@ -153,17 +144,8 @@ void TgzSheetBaseFrm::AddOutputActions()
 
 void TgzSheetBaseFrm::rebuildDropDowns()
 {
-    m_exportMenu->clear();
-    m_settingsMenu->clear();
-    if (TSheetPage *p = CurrentPage()) {
-        m_exportMenu->addAction(p->Grid->ActionExport2Excel());
-        m_exportMenu->addAction(p->Grid->ActionExport2Html());
-        m_settingsMenu->addAction(p->Grid->ActionColVisible());
-        m_settingsMenu->addAction(p->Grid->ActionTableStyleSave());
-        m_settingsMenu->addSeparator();
-    }
-    if (ActOptions)
-        m_settingsMenu->addAction(ActOptions);
+    TSheetPage *p = CurrentPage();
+    FillGridMenus(p ? p->Grid : nullptr, m_exportMenu, m_settingsMenu, ActOptions);
     for (QAction *a : {ActExport, ActPrint})
         if (a)
             a->setEnabled(CurrentPage() != nullptr);
@@ -175,14 +157,4 @@ void TgzSheetBaseFrm::PrintClick()
         if (TSheetPage *p = CurrentPage())
             PrintReport({p->Set.get()}, m_reportBase + p->Account.Id);
     });
-}
-
-void TgzSheetBaseFrm::showProgress(int count, int row)
-{
-    // A hundred steps are plenty to watch; repainting the bar for each of 10,000 rows is not.
-    if (row < count && row % std::max(1, count / 100) != 0)
-        return;
-    m_progress->setMaximum(count);
-    m_progress->setValue(row);
-    m_progress->setVisible(row < count);
 }

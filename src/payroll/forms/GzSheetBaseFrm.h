@@ -68,7 +68,6 @@ protected:
 
 private:
     void rebuildDropDowns();
-    void showProgress(int count, int row);
 
     bool m_editable;
     int m_layoutBase, m_reportBase;

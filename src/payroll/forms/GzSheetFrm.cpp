@@ -7,7 +7,6 @@
 #include "payroll/forms/GzFormKit.h"
 #include "payroll/forms/GzOpenMonthFrm.h"
 #include "session/Operator.h"
-#include "system/PickList.h"
 #include "system/hxProj.h"
 #include "ui/controls/hxMenus.h"
 #include "ui/grid/GridView.h"
@@ -47,10 +46,7 @@ TYearMonth today()
 QComboBox *pickBox(int list)
 {
     auto *box = new QComboBox;
-    box->addItem(QString());   // the empty first entry: no filter
-    if (!PickLists.Active())
-        PickLists.Open();
-    box->addItems(TPickListSet::Entries(PickLists.ListByIndex(list)));
+    FillPickFilter(box, list);
     box->setMinimumWidth(110);
     return box;
 }

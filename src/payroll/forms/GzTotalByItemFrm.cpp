@@ -147,16 +147,7 @@ ThxGridcx *TgzTotalByItemFrm::CurrentGrid() const
 void TgzTotalByItemFrm::tabChanged()
 {
     // "导出" and "设置" act on the grid of the tab shown.
-    m_exportMenu->clear();
-    m_settingsMenu->clear();
-    if (ThxGridcx *g = CurrentGrid()) {
-        m_exportMenu->addAction(g->ActionExport2Excel());
-        m_exportMenu->addAction(g->ActionExport2Html());
-        m_settingsMenu->addAction(g->ActionColVisible());
-        m_settingsMenu->addAction(g->ActionTableStyleSave());
-        m_settingsMenu->addSeparator();
-    }
-    m_settingsMenu->addAction(m_options);
+    FillGridMenus(CurrentGrid(), m_exportMenu, m_settingsMenu, m_options);
 }
 
 TgzTotalByItemFrm::TGrouping TgzTotalByItemFrm::Grouping() const
