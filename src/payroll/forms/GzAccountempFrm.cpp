@@ -60,9 +60,8 @@ TgzAccountempFrm::TgzAccountempFrm(QWidget *parent) : TBasicFrm(parent)
     ToolBar = AddTextToolBar(this, &root);
 
     // The filter panel.
-    auto *panel = new QWidget(this);
-    auto *pl = new QHBoxLayout(panel);
-    pl->setContentsMargins(6, 4, 6, 4);
+    QHBoxLayout *pl = AddHeadLine(this, root);
+    QWidget *panel = pl->parentWidget();
     edtDept = new QLineEdit(panel);
     edtDept->setReadOnly(true);
     edtDept->setMinimumWidth(140);
@@ -91,7 +90,6 @@ TgzAccountempFrm::TgzAccountempFrm(QWidget *parent) : TBasicFrm(parent)
     pl->addWidget(btnSearch);
     pl->addWidget(btnAdvanced);
     pl->addStretch();
-    root->addWidget(panel);
 
     auto *gridPanel = new QWidget(this);
     root->addWidget(gridPanel, 1);

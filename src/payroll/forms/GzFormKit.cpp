@@ -27,6 +27,15 @@ QToolBar *AddTextToolBar(QWidget *window, QVBoxLayout **root)
     return bar;
 }
 
+QHBoxLayout *AddHeadLine(QWidget *window, QVBoxLayout *root)
+{
+    auto *line = new QWidget(window);
+    auto *l = new QHBoxLayout(line);
+    l->setContentsMargins(6, 4, 6, 4);
+    root->addWidget(line);
+    return l;
+}
+
 QLabel *NewSubjectLabel(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);

@@ -22,6 +22,9 @@ class ThxEdit;
 
 // The window's outer layout (no margins) with a text-only tool bar at the top.
 QToolBar *AddTextToolBar(QWidget *window, QVBoxLayout **root);
+// The line of fields under the tool bar: a widget added to root now; returns its layout (the
+// widget is the layout's parentWidget()).
+QHBoxLayout *AddHeadLine(QWidget *window, QVBoxLayout *root);
 // The subject line above a grid (large, bold).
 QLabel *NewSubjectLabel(const QString &text, QWidget *parent);
 // A whole-number edit for a year (4) or a month (2); Enter does not move on.

@@ -33,9 +33,8 @@ TgzTotalByItemFrm::TgzTotalByItemFrm(QWidget *parent) : TBasicFrm(parent)
     QVBoxLayout *root = nullptr;
     ToolBar = AddTextToolBar(this, &root);
 
-    auto *head = new QWidget(this);
-    auto *hl = new QHBoxLayout(head);
-    hl->setContentsMargins(6, 4, 6, 4);
+    QHBoxLayout *hl = AddHeadLine(this, root);
+    QWidget *head = hl->parentWidget();
     edtYear1 = NewNumberEdit(head, 4);
     edtYear2 = NewNumberEdit(head, 4);
     edtMonth1 = NewNumberEdit(head, 2);
@@ -64,7 +63,6 @@ TgzTotalByItemFrm::TgzTotalByItemFrm(QWidget *parent) : TBasicFrm(parent)
     hl->addWidget(btnDept);
     hl->addWidget(btnOpen);
     hl->addStretch();
-    root->addWidget(head);
 
     TabCtl = new QTabWidget(this);
     root->addWidget(TabCtl, 1);

@@ -80,9 +80,8 @@ TgzTotalByMonthFrm::TgzTotalByMonthFrm(QWidget *parent) : TBasicFrm(parent)
     QVBoxLayout *root = nullptr;
     ToolBar = AddTextToolBar(this, &root);
 
-    auto *head = new QWidget(this);
-    auto *hl = new QHBoxLayout(head);
-    hl->setContentsMargins(6, 4, 6, 4);
+    QHBoxLayout *hl = AddHeadLine(this, root);
+    QWidget *head = hl->parentWidget();
     edtYear1 = NewNumberEdit(head, 4);
     edtYear2 = NewNumberEdit(head, 4);
     lblSubject = NewSubjectLabel(QStringLiteral("请选择统计对象"), head);
@@ -90,7 +89,6 @@ TgzTotalByMonthFrm::TgzTotalByMonthFrm(QWidget *parent) : TBasicFrm(parent)
     AddRangeEdits(hl, QStringLiteral("年度"), edtYear1, edtYear2);
     hl->addSpacing(20);
     hl->addWidget(lblSubject, 1);
-    root->addWidget(head);
 
     auto *split = new QSplitter(this);
     auto *gridPanel = new QWidget(split);
