@@ -375,7 +375,14 @@ void TgzTotalByItemSet::ItemsByEmployee(const TgzPeriod &period, const QString &
     StartTiming();
     QVector<TObject> objects;
     const QHash<int, int> byEmp = loadEmployees(objects, deptCode);
-    QSqlQuery q = groups(QStringLiteral("me.EmpId"), QString(), {}, period);
+    // With a department only its employees' rows are grouped, not the whole company's.
+    QString cond;
+    TDBParameters params;
+    if (!deptCode.isEmpty()) {
+        cond = QStringLiteral(" and me.EmpId in (select EmpId from empjoin where DutyDeptId like :DeptPrefix)");
+        params.append(MakeParam(QStringLiteral("DeptPrefix"), QString(deptCode + QLatin1Char('%'))));
+    }
+    QSqlQuery q = groups(QStringLiteral("me.EmpId"), cond, params, period);
     // Without a department every group has its row: those of employees deleted since go last.
     TObject orphan{QString(), GzOrphanEmpName()};
     while (q.next()) {
