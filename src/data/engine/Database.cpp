@@ -301,24 +301,12 @@ std::shared_ptr<QSqlQuery> TDatabase::prepare(const QString &sql, const TDBParam
 {
     if (!Connected())
         open();
-    const QString text = Translate(sql);
-    if (translated)
-        *translated = text;
-    // A name missing from the statement is a caller's mistake: report it before anything runs.
-    auto checkName = [&](const QString &name) {
-        if (!hasPlaceholder(text, name))
-            throw EDatabaseError(QStringLiteral("参数 %1 不在语句中\r\n%2").arg(name, sql), QString(), sql);
-    };
-    for (const auto &p : params)
-        checkName(p.Name);
-    for (const auto &b : blobs)
-        checkName(b.Name);
     const bool hasParams = !params.isEmpty() || !blobs.isEmpty();
     QString key;
     if (reuse && hasParams) {
         // The same text with the same names binds every placeholder again, so nothing of the
         // previous call survives in a reused statement.
-        key = text;
+        key = sql;
         for (const auto &p : params)
             key += QLatin1Char('\x01') + p.Name;
         for (const auto &b : blobs)
@@ -328,7 +316,21 @@ std::shared_ptr<QSqlQuery> TDatabase::prepare(const QString &sql, const TDBParam
     }
     std::shared_ptr<QSqlQuery> query = key.isEmpty() ? std::make_shared<QSqlQuery>(m_db) : preparedFor(key);
     QSqlQuery &q = *query;
+    // A kept statement was translated and its names checked when it was prepared: a loop that
+    // writes thousands of rows pays for that once.
+    const QString text = q.lastQuery().isEmpty() ? Translate(sql) : q.lastQuery();
+    if (translated)
+        *translated = text;
     if (q.lastQuery().isEmpty()) {
+        // A name missing from the statement is a caller's mistake: report it before anything runs.
+        auto checkName = [&](const QString &name) {
+            if (!hasPlaceholder(text, name))
+                throw EDatabaseError(QStringLiteral("参数 %1 不在语句中\r\n%2").arg(name, sql), QString(), sql);
+        };
+        for (const auto &p : params)
+            checkName(p.Name);
+        for (const auto &b : blobs)
+            checkName(b.Name);
         // The server driver streams a forward-only result row by row, and the next statement
         // on the connection silently drops the rows not read yet: there it is fetched whole.
         q.setForwardOnly(Dialect().ForwardOnlyReads());
