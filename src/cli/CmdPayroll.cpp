@@ -10,6 +10,7 @@
 #include "session/Operator.h"
 
 #include <QElapsedTimer>
+#include <optional>
 
 namespace {
 
@@ -18,7 +19,8 @@ const QString Usage = QStringLiteral(
     "       orgbook-cli payroll sheet --year Y --month M --set ID [--stored]\n"
     "       orgbook-cli payroll save --year Y --month M --set ID\n"
     "       orgbook-cli payroll delete-month YEAR MONTH\n"
-    "       orgbook-cli payroll lock|unlock YEAR MONTH\n");
+    "       orgbook-cli payroll lock|unlock YEAR MONTH\n"
+    "       orgbook-cli payroll check [--year Y] [--month M] [--set ID]\n");
 
 int usageError()
 {
@@ -97,6 +99,74 @@ int printSheet(TgzAccountableSet &s)
     return 0;
 }
 
+// payroll check: every stored month (or the one given) of every set (or the one given)
+// recalculated from its formulas; each stored value that differs is listed. Locked months are
+// checked as well and never changed.
+int checkMonths(const QStringList &args)
+{
+    int year = 0, month = 0, setId = 0;
+    for (int i = 1; i < args.size(); i += 2) {
+        const QString a = args.at(i);
+        int *target = a == QLatin1String("--year") ? &year
+                    : a == QLatin1String("--month") ? &month
+                    : a == QLatin1String("--set") ? &setId : nullptr;
+        if (!target || i + 1 >= args.size() || !toInt(args.at(i + 1), target))
+            return usageError();
+    }
+    QVector<RgzAccount> accounts;
+    for (const RgzAccount &a : TgzAccountSet::AllAccounts())
+        if (setId == 0 || a.Id == setId)
+            accounts.append(a);
+    if (setId != 0 && accounts.isEmpty()) {
+        RgzAccount none;
+        return findAccount(setId, &none) ? 0 : 1;
+    }
+    QVector<TYearMonth> months;
+    {
+        TgzMonthSet all;
+        all.Open();
+        for (all.First(); !all.Eof(); all.Next()) {
+            const TYearMonth ym = all.GetYearMonth();
+            if ((year == 0 || ym.Year == year) && (month == 0 || ym.Month == month))
+                months.append(ym);
+        }
+    }
+    if (months.isEmpty()) {
+        CliErr(QStringLiteral("没有要检查的工资月份\n"));
+        return 1;
+    }
+    DeptSet.Reload();
+    // The rows that cannot be calculated are listed below, not as the sheet's message.
+    TRecordingMessages quiet;
+    std::optional<TMessageScope> quietScope(std::in_place, &quiet);
+    QString out = QStringLiteral("月份\t账套\t姓名\t项目\t存储值\t重算值\n");
+    int rows = 0, differences = 0, badRows = 0;
+    for (const RgzAccount &a : accounts) {
+        TgzAccountableSet s(a);
+        for (const TYearMonth &ym : months) {
+            s.OpenSheet(ym.Year, ym.Month, QString(), false);
+            rows += s.RecordCount();
+            int lastRow = -1;
+            for (const TgzDifference &d : s.Differences()) {
+                out += QStringLiteral("%1年%2月\t%3\t%4\t%5\t%6\t%7\n").arg(ym.Year).arg(ym.Month)
+                           .arg(cellText(a.AcountName), cellText(d.Employee), cellText(d.Item), cellText(d.Stored),
+                                cellText(d.Recalculated));
+                ++differences;
+                if (d.Row != lastRow)
+                    ++badRows;
+                lastRow = d.Row;
+            }
+        }
+    }
+    quietScope.reset();
+    if (differences > 0)
+        CliOut(out);
+    CliOut(differences == 0
+               ? QStringLiteral("检查了 %1 个月 %2 行: 存储的工资数据与公式一致\n").arg(months.size()).arg(rows)
+               : QStringLiteral("检查了 %1 个月 %2 行: %3 行共 %4 处与公式不一致\n").arg(months.size()).arg(rows).arg(badRows).arg(differences));
+    return differences == 0 ? 0 : 1;
+}
+
 int runPayroll(TCliContext &ctx)
 {
     const QStringList &args = ctx.args;
@@ -131,11 +201,8 @@ int runPayroll(TCliContext &ctx)
             CliErr(QStringLiteral("%1年%2月工资表不存在\n").arg(ym.Year).arg(ym.Month));
             return 1;
         }
-        if (TgzMonthSet::IsMonthLocked(ym)) {
-            CliErr(QStringLiteral("对不起, %1年%2月工资数据已锁定.\n").arg(ym.Year).arg(ym.Month));
+        if (!TgzMonthSet::DeleteOpenMonth(ym))
             return 1;
-        }
-        TgzMonthSet::DeleteMonth(ym);
         CliOut(QStringLiteral("已删除 %1年%2月工资表\n").arg(ym.Year).arg(ym.Month));
         return 0;
     }
@@ -166,17 +233,21 @@ int runPayroll(TCliContext &ctx)
         if (!save)
             return printSheet(s);
         const qint64 opened = t.elapsed();
-        if (!s.SaveSheet())
+        if (!s.SaveSheet()) {
+            if (!s.LastConflicts().isEmpty())
+                CliErr(s.ConflictText() + QLatin1Char('\n'));
             return 1;
-        CliOut(QStringLiteral("已保存 %1 行 (读取并计算 %2 ms, 保存 %3 ms)\n")
-                   .arg(s.RecordCount()).arg(opened).arg(t.elapsed() - opened));
+        }
+        CliOut(QStringLiteral("%1 (读取并计算 %2 ms, 保存 %3 ms)\n").arg(s.LastSaveText()).arg(opened).arg(t.elapsed() - opened));
         return 0;
     }
+    if (action == QLatin1String("check"))
+        return checkMonths(args);
     return usageError();
 }
 
 TCliRegistrar reg({QStringLiteral("payroll"),
-                   QStringLiteral("payroll create-month|sheet|save|delete-month|lock|unlock ...   payroll months and sheets"),
+                   QStringLiteral("payroll create-month|sheet|save|delete-month|lock|unlock|check ...   payroll months and sheets"),
                    true, false, runPayroll});
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "payroll/GzAccountSet.h"
 
+#include "data/engine/Schema.h"
+
 #include "data/hxLib.h"
 #include "payroll/GzDbs.h"
 #include "session/Operator.h"
@@ -95,6 +97,7 @@ bool TgzAccountSet::Store()
         AcountableFld->SetValue(table);
         // No reference to gz_monthemp: references are checked by the program (see tables.sql).
         Session.Execute(QStringLiteral("create table %1(  Id integer PRIMARY KEY,  MonthempId integer)").arg(table));
+        Session.Execute(TSchema::SalaryTableIndexSql(table));
         if (!ExecuteOne(t.InsertSql, RowParams(t.InsertSql, {MakeParam(P_Id, newId)}).params))
             return false;
         IdFld->SetValue(newId);
@@ -363,7 +366,7 @@ QVector<TgzSymbol> FormulaSymbols(const RgzAccountfields &items, int k)
     return out;
 }
 
-QString FormulaProblem(const RgzAccountfields &items, int k, TgzFormula *compiled)
+QString FormulaProblem(const RgzAccountfields &items, int k, TgzFormula *compiled, QString *cause)
 {
     const RgzAccountfield &it = items.at(k);
     if (!it.HasFormula())
@@ -373,6 +376,8 @@ QString FormulaProblem(const RgzAccountfields &items, int k, TgzFormula *compile
     QString why;
     if (f.Compile(it.FieldFormula, FormulaSymbols(items, k), &why))
         return {};
+    if (cause)
+        *cause = why;
     return QStringLiteral("项目 %1 的公式有误: %2\r\n公式: %3").arg(it.FieldLabel, why, it.FieldFormula);
 }
 

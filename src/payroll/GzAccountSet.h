@@ -119,8 +119,8 @@ int GzSetRowWords(TgzValue *words, int year, int month, const QDate &joined, con
 // labels are known but refused.
 QVector<TgzSymbol> FormulaSymbols(const RgzAccountfields &items, int k);
 // Compiles item k's formula; empty when it has none or it is sound, else the message
-// "项目 %s 的公式有误: ...\r\n公式: ...".
-QString FormulaProblem(const RgzAccountfields &items, int k, TgzFormula *compiled = nullptr);
+// "项目 %s 的公式有误: ...\r\n公式: ..."; *cause receives the part after the colon.
+QString FormulaProblem(const RgzAccountfields &items, int k, TgzFormula *compiled = nullptr, QString *cause = nullptr);
 // The value an item keeps from its formula's result, as the sheet stores it: a number rounded
 // to the item's decimals (one shown as "0" with no decimals stays empty), a text other than "0".
 // False with *why when a numeric item's result is no finite number.

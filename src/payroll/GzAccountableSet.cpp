@@ -5,6 +5,8 @@
 #include "personnel/Department.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,15 +50,12 @@ TgzAccountableSet::TgzAccountableSet(const RgzAccount &account, QObject *parent)
 
     Items.OpenItems(Account.Id);
     const RgzAccountfields items = Items.Items();
+    m_calc = std::make_unique<TgzRowCalc>(items);
     for (int k = 0; k < items.size(); ++k) {
         const RgzAccountfield &it = items.at(k);
-        TFieldType type;
-        switch (it.FieldType) {
-        case gzNumeric: type = ftFloat; break;
-        case gzText: type = ftWideString; break;
-        case gzInteger: type = ftInteger; break;
-        default: continue;
-        }
+        if (!m_calc->HasColumn(k))
+            continue;
+        const TFieldType type = it.FieldType == gzText ? ftWideString : it.FieldType == gzInteger ? ftInteger : ftFloat;
         const int size = type == ftWideString ? 50 : -1;
         TItemColumn c;
         c.item = it;
@@ -65,9 +64,11 @@ TgzAccountableSet::TgzAccountableSet(const RgzAccount &account, QObject *parent)
             c.stored = AddField(type, it.FieldName, size, false, it.FieldLabel + QStringLiteral("物理"));
             c.shown = fixed(AddCalcField(type, it.FieldName + QLatin1Char('c'), size, true, it.FieldLabel));
             c.shown->SetDisplayWidth(75);
-            c.problem = FormulaProblem(items, k, &c.formula);
         } else {
             c.stored = c.shown = AddField(type, it.FieldName, size, true, it.FieldLabel);
+            // Typed 20.25 into an item of one decimal: the row holds 20.3 from then on.
+            if (type != ftWideString)
+                c.stored->OnSetValue = [it](const QVariant &v) { return TgzRowCalc::Entered(it, v); };
         }
         if (type == ftFloat) {
             // Values show with the item's decimals, rounded as they are saved (0.125 -> 0.13);
@@ -80,12 +81,15 @@ TgzAccountableSet::TgzAccountableSet(const RgzAccount &account, QObject *parent)
             c.stored->OnGetText = text;
             c.shown->OnGetText = text;
         }
+        if (k == m_calc->TotalItem())
+            m_totalCol = int(m_cols.size());
         m_cols.push_back(std::move(c));
     }
     MonthPaymentFld = AddField(ftFloat, QStringLiteral("MonthPayment"), -1, true, QStringLiteral("实发"));
     m_monthTotal = AddField(ftFloat, QStringLiteral("MonthTotal"), -1, false);
-    // Slots follow the item list (items without a field keep an empty slot), then the row words.
-    m_slots.resize(size_t(items.size() + gzRowWordCount));
+    m_problem = AddCalcField(ftWideString, QStringLiteral("CalcProblem"), 500, false);
+    m_problemItem = AddCalcField(ftInteger, QStringLiteral("CalcProblemItem"), -1, false);
+    m_values.resize(size_t(items.size()));
     SetOnCalcFields([this](TDataSet &) { calcRow(); });
 }
 
@@ -141,59 +145,91 @@ void TgzAccountableSet::OpenSheet(int year, int month, const QString &deptCode, 
         "me.MonthPayment, m.YearX, m.MonthX from %1 d, gz_month m, gz_monthemp me, employee e, empjoin ej "
         "where d.MonthempId=me.Id and me.MonthId=m.Id and me.EmpId=e.Id and e.Id=ej.EmpId%2 "
         "order by m.YearX, m.MonthX, me.EmpDeptId, d.Id").arg(checkedTable(Account.Acountable), cond);
+    readRows([&] { Open(sql, params); });
+}
+
+void TgzAccountableSet::Reload()
+{
+    if (!Active())
+        return;
+    CancelEdits();
+    readRows([this] { Refresh(IdFld); });
+}
+
+void TgzAccountableSet::readRows(const std::function<void()> &open)
+{
     m_errors.clear();
     m_reported.clear();
+    m_unrounded.clear();
     m_opening = true;
     try {
-        Open(sql, params);
+        open();
     } catch (...) {
         m_opening = false;
         throw;
     }
     m_opening = false;
-    rememberSaved();
-    if (!m_errors.isEmpty())
-        InfoMessage(m_errors.join(QStringLiteral("\r\n\r\n")));
+    rememberRead();
+    // Values stored with more decimals than their item holds (by an older version, another
+    // program or a script) enter the sheet rounded, as typed ones do; the next save stores them so.
+    if (!m_unrounded.isEmpty()) {
+        const QSet<int> ids(m_unrounded.cbegin(), m_unrounded.cend());
+        const int keep = CurrentRow();
+        DisableControls();
+        for (int r = 0; r < RecordCount(); ++r) {
+            if (!ids.contains(VarToInt(CellValue(r, IdFld))))
+                continue;
+            MoveTo(r);
+            Edit();
+            for (const TItemColumn &c : m_cols)
+                if (c.stored->OnSetValue)
+                    c.stored->SetValue(c.stored->Value());
+            Post();
+        }
+        MoveTo(keep);
+        EnableControls();
+        m_unrounded.clear();
+    }
+    const QStringList failed = FailedRows();
+    m_errors = failed;
+    if (!failed.isEmpty())
+        InfoMessage(GzFailedRowsText(QStringLiteral("以下行的公式无法计算 (出错的格子标为红色), 改正公式或数据之前工资表不能保存:"),
+                                     failed));
 }
 
-namespace {
-// A value as SaveSheet writes it: numbers rounded to the item's decimals.
-QVariant savedForm(const TgzAccountableSet::TItemColumn &c, const QVariant &v)
+void TgzAccountableSet::rememberRead()
 {
-    if (v.isNull() || c.item.IsTextItem())
-        return v;
-    return RoundShown(VarToFloat(v), qBound(0, c.item.Xiaoshu, 12));
-}
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
-    const int ta = a.typeId(), tb = b.typeId();
-    if (ta == QMetaType::QString || tb == QMetaType::QString)
-        return a.toString() == b.toString();
-    return VarToFloat(a) == VarToFloat(b);
-}
-} // namespace
-
-std::vector<QVariant> TgzAccountableSet::rowValues(int row) const
-{
-    std::vector<QVariant> out;
-    out.reserve(m_cols.size() + 2);
-    for (const TItemColumn &c : m_cols)
-        out.push_back(savedForm(c, CellValue(row, c.stored)));
-    out.push_back(CellValue(row, m_monthTotal));
-    out.push_back(CellValue(row, MonthPaymentFld));
-    return out;
-}
-
-void TgzAccountableSet::rememberSaved()
-{
-    m_saved.clear();
+    m_read.clear();
     const int count = RecordCount();
-    m_saved.reserve(count);
-    for (int r = 0; r < count; ++r)
-        m_saved.insert(VarToInt(CellValue(r, IdFld)), rowValues(r));
+    m_read.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        TRowValues v;
+        v.reserve(m_cols.size() + 2);
+        for (const TItemColumn &c : m_cols)
+            v.push_back(CellValue(r, c.stored));
+        v.push_back(CellValue(r, m_monthTotal));
+        v.push_back(CellValue(r, MonthPaymentFld));
+        m_read.insert(VarToInt(CellValue(r, IdFld)), std::move(v));
+    }
+}
+
+TgzRowFacts TgzAccountableSet::factsOf(int row) const
+{
+    const QVariant joined = CellValue(row, JoindateFld);
+    return {VarToInt(CellValue(row, YearXFld)), VarToInt(CellValue(row, MonthXFld)),
+            joined.isNull() ? QDate() : VarToDate(joined), VarToStr(CellValue(row, EmpDutyFld)),
+            VarToStr(CellValue(row, EmployTypeFld))};
+}
+
+void TgzAccountableSet::rowValues(int row, TRowValues &out) const
+{
+    // Typed values in the rows are as entered already (rounded when typed or read).
+    out.clear();
+    for (const TItemColumn &c : m_cols)
+        out.push_back(CellValue(row, c.shown));
+    const QVariant total = m_totalCol >= 0 ? out[size_t(m_totalCol)] : QVariant();
+    out.push_back(total.isNull() ? QVariant(0.0) : total);
+    out.push_back(CellValue(row, MonthPaymentFld));
 }
 
 void TgzAccountableSet::report(const QString &key, const QString &text)
@@ -208,73 +244,189 @@ void TgzAccountableSet::report(const QString &key, const QString &text)
 
 void TgzAccountableSet::calcRow()
 {
-    const size_t nItems = m_slots.size() - gzRowWordCount;
     const QDate joined = JoindateFld->IsNull() ? QDate() : JoindateFld->AsDate();
-    const int age = GzSetRowWords(&m_slots[nItems], YearXFld->AsInteger(), MonthXFld->AsInteger(), joined,
-                                  EmpDutyFld->AsString(), EmployTypeFld->AsString());
+    if (ShowStored) {
+        if (joined.isValid())
+            AgeOfWorkFld->SetValue(YearXFld->AsInteger() - joined.year() + 1);
+        for (const TItemColumn &c : m_cols)
+            if (c.stored != c.shown) {
+                const QVariant v = c.stored->Value();
+                if (!v.isNull())
+                    c.shown->SetValue(v);
+            }
+        return;
+    }
+    bool unrounded = false;
+    for (const TItemColumn &c : m_cols) {
+        if (c.stored != c.shown)
+            continue;   // a formula item: calculated below
+        QVariant &v = m_values[size_t(c.slot)];
+        v = c.stored->Value();
+        if (m_opening && !unrounded && !v.isNull() && !GzSameValue(TgzRowCalc::Entered(c.item, v), v))
+            unrounded = true;
+    }
+    if (unrounded)
+        m_unrounded.append(IdFld->AsInteger());
+    TgzRowFailure failure;
+    int age = 0;
+    m_calc->Calculate(m_values, {YearXFld->AsInteger(), MonthXFld->AsInteger(), joined, EmpDutyFld->AsString(),
+                                 EmployTypeFld->AsString()},
+                      &failure, &age);
     if (joined.isValid())
         AgeOfWorkFld->SetValue(age);
-
-    bool halted = false;   // after a failing formula the row's later formula items stay empty
-    auto setSlot = [&](size_t s, const TItemColumn &c, const QVariant &v) {
-        if (c.item.IsTextItem())
-            m_slots[s] = TgzValue::String(VarToStr(v));
-        else
-            m_slots[s] = TgzValue::Number(VarToFloat(v));
-    };
-    for (const TItemColumn &c : m_cols) {
-        const size_t s = size_t(c.slot);
-        if (!c.item.HasFormula()) {
-            setSlot(s, c, c.stored->Value());
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        const TItemColumn &c = m_cols[i];
+        if (c.stored == c.shown)
             continue;
-        }
-        if (ShowStored) {
-            const QVariant v = c.stored->Value();
-            if (!v.isNull())
-                c.shown->SetValue(v);
-            setSlot(s, c, v);
-            continue;
-        }
-        setSlot(s, c, QVariant());
-        if (halted)
-            continue;
-        if (!c.problem.isEmpty()) {
-            report(c.problem, c.problem);
-            halted = true;
-            continue;
-        }
-        TgzValue result;
-        QString why;
-        QVariant value;
-        const bool ok = c.formula.Evaluate(m_slots.data(), result, &why) && GzItemValue(c.item, result, &value, &why);
-        if (!ok) {
-            report(c.item.FieldLabel + QLatin1Char('\n') + why,
-                   QStringLiteral("项目 %1 的公式有误: %2\r\n公式: %3\r\n职员: %4")
-                       .arg(c.item.FieldLabel, why, c.item.FieldFormula, EmpNameFld->AsString()));
-            halted = true;
-            continue;
-        }
-        if (!value.isNull())
-            c.shown->SetValue(value);
-        setSlot(s, c, value);
+        const QVariant &v = m_values[size_t(c.slot)];
+        if (!v.isNull())
+            c.shown->SetValue(v);
+        if (c.slot == failure.Item)
+            m_problemItem->SetValue(int(i));
     }
+    if (!failure.Failed())
+        return;
+    m_problem->SetValue(failure.Why);
+    // Typing that makes a formula fail is said at once (once per item and cause).
+    const QString item = m_calc->Items().at(failure.Item).FieldLabel;
+    report(item + QLatin1Char('\n') + failure.Why,
+           m_calc->RowFailureText(CurrentRow() + 1, EmpNameFld->AsString(), failure)
+               + QStringLiteral("\r\n改正公式或数据之前工资表不能保存."));
+}
+
+QString TgzAccountableSet::RowProblem(int row) const { return VarToStr(CellValue(row, m_problem)); }
+
+const TField *TgzAccountableSet::RowProblemField(int row) const
+{
+    const QVariant i = CellValue(row, m_problemItem);
+    return i.isNull() ? nullptr : m_cols.at(size_t(VarToInt(i))).shown;
+}
+
+QString TgzAccountableSet::RowProblemText(int row) const
+{
+    const QVariant why = CellValue(row, m_problem);
+    if (why.isNull())
+        return {};
+    const int col = VarToInt(CellValue(row, m_problemItem));
+    return m_calc->RowFailureText(row + 1, VarToStr(CellValue(row, EmpNameFld)), {m_cols.at(size_t(col)).slot, VarToStr(why)});
+}
+
+QStringList TgzAccountableSet::FailedRows() const
+{
+    QStringList out;
+    if (!Active())
+        return out;
+    const int count = RecordCount();
+    for (int r = 0; r < count; ++r)
+        if (!CellValue(r, m_problem).isNull())
+            out << RowProblemText(r);
+    return out;
+}
+
+QString TgzAccountableSet::LastSaveText() const
+{
+    const int total = RecordCount();
+    if (m_lastSavedRows == total)
+        return QStringLiteral("已保存 %1 行").arg(total);
+    return QStringLiteral("已保存 %1 行 (共 %2 行, 其余未改动)").arg(m_lastSavedRows).arg(total);
+}
+
+QString TgzAccountableSet::ConflictText() const
+{
+    return GzFailedRowsText(QStringLiteral("其他用户在您读取工资表之后修改了以下数据, 工资表没有保存:"), m_conflicts);
+}
+
+QVector<TgzDifference> TgzAccountableSet::Differences() const
+{
+    QVector<TgzDifference> out;
+    const int count = RecordCount();
+    const int totalItem = m_calc->TotalItem();
+    const int totalPlaces = totalItem >= 0 ? m_calc->Items().at(totalItem).Xiaoshu : 2;
+    for (int r = 0; r < count; ++r) {
+        const QString name = VarToStr(CellValue(r, EmpNameFld));
+        const QString why = RowProblem(r);
+        if (!why.isEmpty()) {
+            const TItemColumn &c = m_cols.at(size_t(VarToInt(CellValue(r, m_problemItem))));
+            out.append({r, name, c.item.FieldLabel, m_calc->ValueText(c.slot, CellValue(r, c.stored)),
+                        QStringLiteral("无法计算: ") + why});
+            continue;
+        }
+        const auto known = m_read.constFind(VarToInt(CellValue(r, IdFld)));
+        if (known == m_read.cend())
+            continue;
+        TRowValues now;
+        rowValues(r, now);
+        for (size_t i = 0; i < m_cols.size(); ++i) {
+            const QVariant &was = known->at(i);
+            if (GzSameValue(now[i], was))
+                continue;
+            // A stored value with more decimals than the item holds shows them all.
+            const bool fits = GzSameValue(TgzRowCalc::Entered(m_cols[i].item, was), was);
+            out.append({r, name, m_cols[i].item.FieldLabel,
+                        fits ? m_calc->ValueText(m_cols[i].slot, was) : QString::number(VarToFloat(was), 'g', 15),
+                        m_calc->ValueText(m_cols[i].slot, now[i])});
+        }
+        const size_t t = m_cols.size();
+        if (!GzSameValue(now[t], known->at(t))) {
+            auto text = [&](const QVariant &v) {
+                return v.isNull() ? QStringLiteral("(空)") : FormatShown(VarToFloat(v), totalPlaces);
+            };
+            out.append({r, name, QStringLiteral("应发合计(月汇总)"), text(known->at(t)), text(now[t])});
+        }
+    }
+    return out;
 }
 
 bool TgzAccountableSet::SaveSheet()
 {
+    m_conflicts.clear();
     if (!Active())
         return false;
     PostEdits();
+    const QStringList failed = FailedRows();
+    if (!failed.isEmpty()) {
+        InfoMessage(GzFailedRowsText(QStringLiteral("以下行的公式无法计算, 工资表没有保存. 请改正公式或数据后再保存:"), failed));
+        return false;
+    }
     const QString table = checkedTable(Account.Acountable);
-    // One statement text for every row, so it stays prepared.
-    QString assign;
-    for (const TItemColumn &c : m_cols)
+    const size_t nCols = m_cols.size(), iTotal = nCols, iPay = nCols + 1;
+    const TRowValues none(nCols + 2);
+
+    // The rows whose values differ from what was read: typed here, or calculated differently
+    // from what is stored (a stale gross total, a changed formula, a value with more decimals).
+    struct TPending {
+        int row;
+        int id;
+        TRowValues mine;
+        TRowValues merged;
+        bool write = false;
+    };
+    std::vector<TPending> pending;
+    const int count = RecordCount();
+    TRowValues v;
+    v.reserve(nCols + 2);
+    for (int r = 0; r < count; ++r) {
+        rowValues(r, v);
+        const int id = VarToInt(CellValue(r, IdFld));
+        const auto known = m_read.constFind(id);
+        if (known != m_read.cend() && std::equal(v.begin(), v.end(), known->begin(), known->end(), GzSameValue))
+            continue;
+        pending.push_back({r, id, v, {}, false});
+    }
+
+    // One statement text for every row, so that it stays prepared.
+    QString columns, assign;
+    for (const TItemColumn &c : m_cols) {
+        columns += QStringLiteral(", d.%1").arg(c.item.FieldName);
         assign += QStringLiteral(", %1=:%1").arg(c.item.FieldName);
+    }
     const QString itemSql = assign.isEmpty() ? QString()
                                              : QStringLiteral("update %1 set %2 where Id=:Id").arg(table, assign.mid(2));
     const QString monthSql = QStringLiteral(
         "update gz_monthemp set MonthTotal=:MonthTotal, MonthPayment=:MonthPayment where Id=:Id");
-    const int count = RecordCount();
+    const QString storedSql = QStringLiteral("select d.Id%1, me.MonthTotal, me.MonthPayment from %2 d, gz_monthemp me "
+                                             "where d.MonthempId=me.Id").arg(columns, table);
+
     const int keep = CurrentRow();
     DisableControls();
     struct Restore {
@@ -287,7 +439,8 @@ bool TgzAccountableSet::SaveSheet()
         }
     } restore{*this, keep};
 
-    std::vector<std::pair<int, std::vector<QVariant>>> written;
+    int written = 0;
+    QStringList mergedFailures;
     const bool saved = AllOrNothing([&] {
         // A month locked meanwhile (here or at another workstation) is not written.
         QSet<QPair<int, int>> months;
@@ -298,61 +451,143 @@ bool TgzAccountableSet::SaveSheet()
                 ShowMonthLocked(ym.first, ym.second);
                 return false;
             }
+        if (pending.empty())
+            return true;
+        // The rows as stored now; other savers of this set wait until this one is done.
+        LockTable(table);
+        LockTable(QStringLiteral("gz_monthemp"));
+        QHash<int, TRowValues> stored;
+        auto readStored = [&](QSqlQuery &q) {
+            while (q.next()) {
+                TRowValues v(nCols + 2);
+                for (size_t i = 0; i < nCols + 2; ++i)
+                    v[i] = q.value(int(i) + 1);
+                stored.insert(q.value(0).toInt(), std::move(v));
+            }
+        };
+        if (pending.size() <= 50) {
+            const QString one = storedSql + QStringLiteral(" and d.Id=:Id");
+            for (const TPending &p : pending) {
+                QSqlQuery q = Session.Select(one, {MakeParam(P_Id, p.id)});
+                readStored(q);
+            }
+        } else {
+            const QString byMonth = storedSql + QStringLiteral(" and me.MonthId in (select Id from gz_month where "
+                                                               "YearX=:YearX and MonthX=:MonthX)");
+            for (const auto &ym : months) {
+                QSqlQuery q = Session.Select(byMonth, {MakeParam(P_YearX, ym.first), MakeParam(P_MonthX, ym.second)});
+                readStored(q);
+            }
+        }
+        std::vector<QVariant> items(size_t(m_calc->Count()));
+        for (TPending &p : pending) {
+            const auto now = stored.constFind(p.id);
+            if (now == stored.cend())
+                throw EDatabaseError(QStringLiteral("第%1行 (%2) 保存失败, 工资表没有保存:\r\n该行已不存在, 请刷新工资表.")
+                                         .arg(p.row + 1).arg(VarToStr(CellValue(p.row, EmpNameFld))));
+            const auto known = m_read.constFind(p.id);
+            const TRowValues &read = known == m_read.cend() ? none : *known;
+            p.merged = p.mine;
+            // Typed values: this sheet's change wins over what is stored only where it made one;
+            // the same value changed at both places since it was read is a conflict.
+            bool foreign = false;
+            auto merge = [&](size_t i, const RgzAccountfield *item) {
+                const QVariant base = item ? TgzRowCalc::Entered(*item, read[i]) : read[i];
+                const QVariant latest = item ? TgzRowCalc::Entered(*item, now->at(i)) : now->at(i);
+                if (GzSameValue(p.mine[i], base)) {
+                    foreign = foreign || !GzSameValue(latest, p.mine[i]);
+                    p.merged[i] = latest;
+                    return;
+                }
+                if (!GzSameValue(latest, base) && !GzSameValue(latest, p.mine[i]))
+                    m_conflicts << QStringLiteral("%1 的 %2 已被其他用户修改为 %3")
+                                       .arg(VarToStr(CellValue(p.row, EmpNameFld)),
+                                            item ? item->FieldLabel : MonthPaymentFld->DisplayLabel(),
+                                            item ? m_calc->ValueText(m_cols[i].slot, latest)
+                                                 : latest.isNull() ? QStringLiteral("(空)") : VarToStr(latest));
+            };
+            for (size_t i = 0; i < nCols; ++i)
+                if (m_cols[i].stored == m_cols[i].shown)
+                    merge(i, &m_cols[i].item);
+            merge(iPay, nullptr);
+            // The formula items and the gross total follow from the merged values; with
+            // nothing merged from elsewhere they are what the sheet calculated already.
+            if (foreign) {
+                for (size_t i = 0; i < nCols; ++i)
+                    items[size_t(m_cols[i].slot)] = p.merged[i];
+                TgzRowFailure failure;
+                if (!m_calc->Calculate(items, factsOf(p.row), &failure)) {
+                    mergedFailures << m_calc->RowFailureText(p.row + 1, VarToStr(CellValue(p.row, EmpNameFld)), failure);
+                    continue;
+                }
+                for (size_t i = 0; i < nCols; ++i)
+                    p.merged[i] = items[size_t(m_cols[i].slot)];
+                p.merged[iTotal] = m_calc->Total(items);
+            }
+            p.write = !std::equal(p.merged.begin(), p.merged.end(), now->begin(), now->end(), GzSameValue);
+        }
+        if (!m_conflicts.isEmpty())
+            return false;
+        if (!mergedFailures.isEmpty()) {
+            InfoMessage(GzFailedRowsText(QStringLiteral("其他用户保存的数据使以下行的公式无法计算, 工资表没有保存. "
+                                                        "请刷新工资表后再修改:"), mergedFailures));
+            return false;
+        }
         TDBParameters params;
-        params.reserve(int(m_cols.size()) + 1);
-        std::vector<QVariant> values;
-        for (int r = 0; r < count; ++r) {
-            params.clear();
-            values.clear();
-            QVariant total;
-            for (const TItemColumn &c : m_cols) {
-                const QVariant v = savedForm(c, CellValue(r, c.shown));
-                if (c.item.IsTotal)
-                    total = v;
-                params.append(MakeParam(c.item.FieldName, v));
-                values.push_back(v);
-            }
-            values.push_back(total);
-            values.push_back(CellValue(r, MonthPaymentFld));
-            const int rowId = VarToInt(CellValue(r, IdFld));
-            const auto known = m_saved.constFind(rowId);
-            if (known != m_saved.cend()
-                && std::equal(values.begin(), values.end(), known->begin(), known->end(), sameValue)) {
-                if (OnProgress)
-                    OnProgress(count, r + 1);
+        params.reserve(int(nCols) + 1);
+        int done = 0;
+        const int toWrite = int(std::count_if(pending.begin(), pending.end(), [](const TPending &p) { return p.write; }));
+        for (const TPending &p : pending) {
+            if (!p.write)
                 continue;
-            }
-            written.emplace_back(rowId, values);
             const auto rowFailed = [&](const QString &why) {
                 return EDatabaseError(QStringLiteral("第%1行 (%2) 保存失败, 工资表没有保存:\r\n%3")
-                                          .arg(r + 1).arg(VarToStr(CellValue(r, EmpNameFld)), why));
+                                          .arg(p.row + 1).arg(VarToStr(CellValue(p.row, EmpNameFld)), why));
             };
             try {
                 if (!itemSql.isEmpty()) {
-                    params.append(MakeParam(P_Id, CellValue(r, IdFld)));
+                    params.clear();
+                    for (size_t i = 0; i < nCols; ++i)
+                        params.append(MakeParam(m_cols[i].item.FieldName, p.merged[i]));
+                    params.append(MakeParam(P_Id, p.id));
                     if (Session.Execute(itemSql, params) != 1)
                         throw rowFailed(QStringLiteral("该行已不存在"));
                 }
-                if (Session.Execute(monthSql, {MakeParam(QStringLiteral("MonthTotal"), total.isNull() ? QVariant() : total),
-                                               MakeParam(QStringLiteral("MonthPayment"), CellValue(r, MonthPaymentFld)),
-                                               MakeParam(P_Id, CellValue(r, MonthempIdFld))}) != 1)
+                if (Session.Execute(monthSql, {MakeParam(QStringLiteral("MonthTotal"), p.merged[iTotal]),
+                                               MakeParam(QStringLiteral("MonthPayment"), p.merged[iPay]),
+                                               MakeParam(P_Id, CellValue(p.row, MonthempIdFld))}) != 1)
                     throw rowFailed(QStringLiteral("该员工的月工资记录已不存在"));
             } catch (const EDatabaseError &e) {
                 if (e.message().startsWith(QStringLiteral("第")))
                     throw;
                 throw rowFailed(e.message());
             }
+            ++written;
             if (OnProgress)
-                OnProgress(count, r + 1);
+                OnProgress(toWrite, ++done);
         }
         return true;
     });
-    if (saved) {
-        for (auto &w : written)
-            m_saved.insert(w.first, std::move(w.second));
-        m_lastSavedRows = int(written.size());
+    if (!saved)
+        return false;
+    // The sheet now shows the rows as stored, other workstations' values included.
+    for (TPending &p : pending) {
+        bool differs = false;
+        for (size_t i = 0; i < nCols + 2 && !differs; ++i)
+            differs = !GzSameValue(p.merged[i], p.mine[i]);
+        if (differs) {
+            MoveTo(p.row);
+            Edit();
+            for (size_t i = 0; i < nCols; ++i)
+                if (m_cols[i].stored == m_cols[i].shown)
+                    m_cols[i].stored->SetValue(p.merged[i]);
+            MonthPaymentFld->SetValue(p.merged[iPay]);
+            Post();
+        }
+        m_read.insert(p.id, std::move(p.merged));
     }
-    return saved;
+    m_lastSavedRows = written;
+    return true;
 }
 
 bool TgzAccountableSet::AddEmployee(int year, int month, const RgzAccount &account, int empId)

@@ -792,11 +792,20 @@ bool TgzFormula::runGeneral(const TgzValue *vars, TgzValue &out, QString *error)
 // ---------------------------------------------------------------------------------------------
 // Money rounding
 
+namespace {
+// 10^places: every amount of a sheet is rounded, so the usual places come from a table.
+double powerOfTen(int places)
+{
+    static constexpr double table[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    return places >= 0 && places <= 12 ? table[places] : std::pow(10.0, places);
+}
+} // namespace
+
 double RoundShown(double value, int places)
 {
     if (!std::isfinite(value))
         return value;
-    const double scale = std::pow(10.0, places);
+    const double scale = powerOfTen(places);
     const double s = value * scale;
     if (std::fabs(s) >= 9007199254740992.0)   // beyond exact whole numbers: nothing to round
         return value;
@@ -836,5 +845,12 @@ QString FormatShown(double value, int places)
     double r = RoundShown(value, places);
     if (r == 0)
         r = 0;   // no "-0"
-    return QString::number(r, 'f', places);
+    // A double holds 15 significant digits: the decimals past them would show binary noise
+    // (1e12 + 0.1 as 1000000000000.099975585938), so they show as zeros.
+    const int whole = r == 0 || !std::isfinite(r) ? 1 : std::max(1, int(std::floor(std::log10(std::fabs(r)))) + 1);
+    const int exact = std::clamp(15 - whole, 0, places);
+    QString text = QString::number(r, 'f', exact);
+    if (exact < places)
+        text += (exact == 0 ? QStringLiteral(".") : QString()) + QString(places - exact, QLatin1Char('0'));
+    return text;
 }

@@ -2,6 +2,7 @@
 
 #include "data/hxLib.h"
 #include "payroll/GzDbs.h"
+#include "payroll/GzRowCalc.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -80,8 +81,8 @@ TgzFormulaPreview PreviewFormula(const TgzPreviewSample &sample, const RgzAccoun
     for (int i = 0; i <= k; ++i) {
         const RgzAccountfield &it = items.at(i);
         if (!it.HasFormula()) {
-            // A typed item: its stored value (an item not stored yet has none).
-            const QVariant v = sample.Values.value(it.Id);
+            // A typed item: its stored value as it enters the sheet (an item not stored yet has none).
+            const QVariant v = TgzRowCalc::Entered(it, sample.Values.value(it.Id));
             setSlot(i, v);
             if (i == k)
                 out.Result = shown(i, v);

@@ -78,7 +78,7 @@ bool TgzMonthSet::CreateMonth(const TYearMonth &ym)
     return AllOrNothing([&] {
         LockTable(QStringLiteral("gz_month"));
         if (MonthExists(ym)) {
-            InfoMessage(QStringLiteral("%1年%2月的工资表已经存在").arg(ym.Year).arg(ym.Month));
+            InfoMessage(QStringLiteral("该月份工资表已经存在,不能重复创建"));
             return false;
         }
         TgzAccountempSet::AddMissingAssignments();
@@ -168,6 +168,17 @@ bool TgzMonthSet::DeleteMonth(const TYearMonth &ym, bool ownTransaction)
     else
         run();
     return true;
+}
+
+bool TgzMonthSet::DeleteOpenMonth(const TYearMonth &ym)
+{
+    return AllOrNothing([&] {
+        if (MonthLockedNow(ym.Year, ym.Month)) {
+            ShowMonthLocked(ym.Year, ym.Month);
+            return false;
+        }
+        return DeleteMonth(ym, false);
+    });
 }
 
 void TgzMonthSet::DeleteAllMonths()

@@ -43,6 +43,9 @@ public:
     // Deletes the month with its rows in every set (in a transaction of its own, or in the
     // caller's).
     static bool DeleteMonth(const TYearMonth &ym, bool ownTransaction = true);
+    // Deletes the month unless it is locked, judged inside the deleting transaction (a lock set
+    // meanwhile at another workstation counts): false after the locked message.
+    static bool DeleteOpenMonth(const TYearMonth &ym);
     // Deletes every month; the data clearing runs it inside its own transaction.
     static void DeleteAllMonths();
 

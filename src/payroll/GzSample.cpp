@@ -3,6 +3,7 @@
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
 #include "payroll/GzFormula.h"
+#include "payroll/GzRowCalc.h"
 
 #include <QSqlQuery>
 #include <iterator>
@@ -115,8 +116,9 @@ QString updateText(const RgzAccount &a, const RgzAccountfields &typed, int from)
 void writeRow(const QString &sql, const RgzAccountfields &typed, int from, const QVariantList &values, int id)
 {
     TDBParameters p;
+    // Only what the items can hold: 21.75 days go into a one-decimal item as 21.8, as if typed.
     for (int k = from; k < typed.size(); ++k)
-        p.append(MakeParam(typed.at(k).FieldName, values.at(k)));
+        p.append(MakeParam(typed.at(k).FieldName, TgzRowCalc::Entered(typed.at(k), values.at(k))));
     p.append(MakeParam(QStringLiteral("Id"), id));
     Session.Execute(sql, p);
 }

@@ -23,15 +23,36 @@ header=$(head -1 <<<"$out")
 [[ "$header" == *$'\t应发合计\t'*$'\t实发工资\t工资档次\t实发' ]] || fail "item labels: $header"
 [ "$(($(wc -l <<<"$out") - 1))" = "$staff" ] || fail "rows: $out"
 
-"$CLI" --db "$DB" payroll save --year "$Y" --month "$M" --set 1 >/dev/null || fail "save"
+# Every demo month agrees with its formulas, the locked ones included.
+"$CLI" --db "$DB" payroll check >"$DIR/check" || fail "demo months differ from their formulas: $(head -5 "$DIR/check")"
+grep -q "存储的工资数据与公式一致" "$DIR/check" || fail "check summary: $(cat "$DIR/check")"
+saved=$("$CLI" --db "$DB" payroll save --year "$Y" --month "$M" --set 1) || fail "save"
+[[ "$saved" == "已保存 0 行 (共 $staff 行, 其余未改动)"* ]] || fail "saved rows: $saved"
 [ "$(q "select count(*) from gz_monthemp where MonthTotal is null")" = 0 ] || fail "totals not saved"
+
+# A formula that fails on a row: the save refuses the whole sheet and writes nothing.
+sums() { q "select sum(d.f18) || '/' || sum(me.MonthTotal) || '/' || count(*) from gz_accoutable1 d, gz_monthemp me where d.MonthempId=me.Id"; }
+before=$(sums)
+q "select Id from gz_accountfields where FieldLabel='餐费补贴'" | grep -qx 18 || fail "sample item order"
+sqlite3 "$DB" "update gz_accountfields set FieldFormula='出勤天数*15/事假天数' where Id=18"
+if "$CLI" --db "$DB" payroll save --year "$Y" --month "$M" --set 1 >"$DIR/out" 2>"$DIR/err"; then fail "saved with a failing formula"; fi
+grep -q "餐费补贴 的公式 出勤天数\*15/事假天数 除数为零" "$DIR/err" || fail "failure not named: $(cat "$DIR/err")"
+[ "$(sums)" = "$before" ] || fail "a refused save wrote something"
+if "$CLI" --db "$DB" payroll check --year "$Y" --month "$M" >"$DIR/check"; then fail "check passed a failing formula"; fi
+grep -q "无法计算: 除数为零" "$DIR/check" || fail "check output: $(head -3 "$DIR/check")"
+sqlite3 "$DB" "update gz_accountfields set FieldFormula='出勤天数*15' where Id=18"
+# A value changed behind the sheet's back is found, with the stored and the recalculated value.
+sqlite3 "$DB" "update gz_accoutable1 set f18=f18+1 where Id=(select min(Id) from gz_accoutable1)"
+if "$CLI" --db "$DB" payroll check >"$DIR/check"; then fail "check missed a changed value"; fi
+[ "$(grep -c $'\t餐费补贴\t' "$DIR/check")" = 1 ] || fail "changed value: $(cat "$DIR/check")"
 
 # The next month, copied; locked months refuse deletion until unlocked.
 if [ "$M" = 12 ]; then NY=$((Y + 1)); NM=1; else NY=$Y; NM=$((M + 1)); fi
 "$CLI" --db "$DB" payroll create-month "$NY" "$NM" --copy >/dev/null || fail "create with copy"
 [ "$(q "select count(*) from gz_month")" = 13 ] || fail "twelve demo months and the new one"
 [ "$(q "select count(*) from gz_accoutable1 d, gz_monthemp me, gz_month m where d.MonthempId=me.Id and me.MonthId=m.Id and m.YearX=$NY and m.MonthX=$NM and d.f1 is not null")" = "$staff" ] || fail "copied month rows"
-if "$CLI" --db "$DB" payroll create-month "$NY" "$NM" >/dev/null 2>&1; then fail "created twice"; fi
+if "$CLI" --db "$DB" payroll create-month "$NY" "$NM" >/dev/null 2>"$DIR/err"; then fail "created twice"; fi
+grep -q "该月份工资表已经存在,不能重复创建" "$DIR/err" || fail "created twice: $(cat "$DIR/err")"
 if "$CLI" --db "$DB" payroll create-month 2026 13 >/dev/null 2>&1; then fail "month 13"; fi
 "$CLI" --db "$DB" payroll lock "$NY" "$NM" >/dev/null || fail "lock"
 if "$CLI" --db "$DB" payroll delete-month "$NY" "$NM" >/dev/null 2>&1; then fail "deleted a locked month"; fi

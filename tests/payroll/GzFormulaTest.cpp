@@ -123,6 +123,9 @@ TEST(GzFormula, MoneyRounding)
         {2.675, 2, "2.68"}, {1.005, 2, "1.01"}, {-2.5, 0, "-3"}, {2.5, 0, "3"}, {0.4, 0, "0"},
         {-0.4, 0, "0"}, {3100, 2, "3100.00"}, {150.05, 1, "150.1"}, {1234.5678, 3, "1234.568"},
         {0.125, 2, "0.13"}, {-1.005, 2, "-1.01"}, {1e20, 2, "100000000000000000000.00"},
+        // Decimals past a double's 15 significant digits show as zeros, not binary noise.
+        {1e12 + 0.1, 12, "1000000000000.100000000000"}, {123.456, 12, "123.456000000000"},
+        {1e15 + 2, 3, "1000000000000002.000"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatShown(c.v, c.places), QString::fromLatin1(c.shown)) << c.v << " " << c.places;

@@ -12,6 +12,8 @@
 #include "support/TestEngine.h"
 
 #include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 class GzPayrollTest : public EngineTest {
 protected:
@@ -232,31 +234,251 @@ TEST_P(GzPayrollTest, SheetCalculatesTheExampleAndSavesIt)
     (void)f6;
 }
 
-TEST_P(GzPayrollTest, FormulaProblemsAreReportedOnceAndStopTheRow)
+// A row whose formulas cannot be calculated is named (row, employee, item, formula, cause), its
+// later formula items stay empty, and the sheet is not saved at all while any row fails.
+TEST_P(GzPayrollTest, FailingFormulaRefusesTheSaveWithNothingWritten)
 {
     const RgzAccount a = NewTestAccount("A");
-    NewTestItem(a, "基本工资");
-    NewTestItem(a, "甲", "基本工资*2");
-    NewTestItem(a, "乙", "甲+1");
+    const RgzAccountfield days = NewTestItem(a, "出勤天数", {}, 1);
+    const RgzAccountfield leave = NewTestItem(a, "事假天数", {}, 1);
+    const RgzAccountfield note = NewTestItem(a, "备注", {}, 0, false, gzText);
+    const RgzAccountfield meal = NewTestItem(a, "餐费补贴", "出勤天数*15");
+    NewTestItem(a, "应发合计", "餐费补贴+1", 2, true);
     employee(1, "张三", "01", 2020, a.Id);
     employee(2, "李四", "01", 2020, a.Id);
     ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
-    // Stored before checks existed: 甲 names a word nobody knows.
-    Session.Execute("update gz_accountfields set FieldFormula='基本工资*2+奖金' where Id=2");
+    setStored(a, days, 20);
+    Session.Execute("update gz_accoutable1 set f2=2, f3='' where MonthempId=(select Id from gz_monthemp where EmpId=1)");
+    Session.Execute("update gz_accoutable1 set f3='调休' where MonthempId=(select Id from gz_monthemp where EmpId=2)");
+    {
+        TgzAccountableSet first(a);
+        first.OpenSheet(2026, 1, QString(), false);
+        ASSERT_TRUE(first.SaveSheet()) << RecordedMessages();
+    }
+    const auto snapshot = [this]() -> QString {
+        QStringList rows;
+        QSqlQuery q = Session.Select("select d.*, me.MonthTotal, me.MonthPayment from gz_accoutable1 d, gz_monthemp me "
+                                     "where d.MonthempId=me.Id order by d.Id");
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                rows << q.value(i).toString();
+        return rows.join(",") + "/" + QString::number(count("gz_accoutable1")) + "/" + QString::number(count("gz_monthemp"));
+    };
+    const QString before = snapshot();
+    ASSERT_TRUE(before.contains("300")) << before.toStdString();
+    struct Case { const char *formula; QStringList failing; } cases[] = {
+        {"出勤天数*15/事假天数", {"第2行 李四: 项目 餐费补贴 的公式 出勤天数*15/事假天数 除数为零"}},
+        {"出勤天数*1e308*10", {"第1行 张三: 项目 餐费补贴 的公式 出勤天数*1e308*10 结果不是有效的数值",
+                               "第2行 李四: 项目 餐费补贴 的公式 出勤天数*1e308*10 结果不是有效的数值"}},
+        {"出勤天数*备注", {"第2行 李四: 项目 餐费补贴 的公式 出勤天数*备注 \"调休\" 不是数值"}},
+        // Stored before formulas were checked: no row can be calculated.
+        {"出勤天数*15+奖金", {"第1行 张三: 项目 餐费补贴 的公式 出勤天数*15+奖金 不认识的词 \"奖金\"",
+                              "第2行 李四: 项目 餐费补贴 的公式 出勤天数*15+奖金 不认识的词 \"奖金\""}},
+    };
+    for (const Case &c : cases) {
+        Session.Execute("update gz_accountfields set FieldFormula=:F where Id=:Id",
+                        {MakeParam("F", QString::fromUtf8(c.formula)), MakeParam("Id", meal.Id)});
+        TgzAccountableSet s(a);
+        msgs.clear();
+        s.OpenSheet(2026, 1, QString(), false);
+        EXPECT_EQ(s.FailedRows(), c.failing) << c.formula;
+        ASSERT_EQ(msgs.texts().size(), 1) << c.formula;
+        EXPECT_TRUE(msgs.texts().first().contains(c.failing.first())) << msgs.texts().first().toStdString();
+        ASSERT_TRUE(s.Locate("EmpId", 2));
+        EXPECT_EQ(s.RowProblemField(1), s.FieldByName("f4c")) << c.formula;
+        EXPECT_TRUE(cell(s, "f4c").isNull());
+        EXPECT_TRUE(cell(s, "f5c").isNull());   // later formula items stay empty
+        // Saving refuses the whole sheet, also the row typed into.
+        s.First();
+        s.Edit();
+        s.FieldByName("f1")->SetValue(22);
+        s.Post();
+        msgs.clear();
+        EXPECT_FALSE(s.SaveSheet()) << c.formula;
+        ASSERT_EQ(msgs.texts().size(), 1);
+        EXPECT_TRUE(msgs.texts().first().startsWith("\r\n以下行的公式无法计算, 工资表没有保存. 请改正公式或数据后再保存:\r\n"
+                                                    + c.failing.first()));
+        EXPECT_EQ(snapshot(), before) << c.formula;
+    }
+    // A division by zero the user guards against calculates, and the sheet saves.
+    Session.Execute("update gz_accountfields set FieldFormula='iif(事假天数=0, 0, 出勤天数*15/事假天数)' where Id=4");
     TgzAccountableSet s(a);
     s.OpenSheet(2026, 1, QString(), false);
-    EXPECT_EQ(msgs.texts(), QStringList{"\r\n项目 甲 的公式有误: 不认识的词 \"奖金\"\r\n公式: 基本工资*2+奖金\t"});
-    for (s.First(); !s.Eof(); s.Next()) {
-        EXPECT_TRUE(cell(s, "f2c").isNull());
-        EXPECT_TRUE(cell(s, "f3c").isNull());   // the row's later formula items stay empty
-    }
-    // A division by zero: named with the employee, once per item.
-    Session.Execute("update gz_accountfields set FieldFormula='100/基本工资' where Id=2");
-    TgzAccountableSet t(a);
+    EXPECT_TRUE(s.FailedRows().isEmpty());
+    EXPECT_TRUE(s.SaveSheet());
+    EXPECT_DOUBLE_EQ(VarToFloat(value("select MonthTotal from gz_monthemp where EmpId=2")), 1);
+    // Many failing rows: the first ten are named, then the count.
+    QStringList many;
+    for (int i = 1; i <= 12; ++i)
+        many << QStringLiteral("第%1行").arg(i);
+    const QString text = GzFailedRowsText("标题", many);
+    EXPECT_TRUE(text.contains("第10行\r\n等 12 行")) << text.toStdString();
+    EXPECT_FALSE(text.contains("第11行"));
+    (void)leave;
+    (void)note;
+}
+
+// A value enters an item rounded to the item's decimals, typed or stored with more decimals by
+// another program, before any formula sees it: shown, calculated and stored are one value, and
+// saving an unchanged sheet again writes nothing.
+TEST_P(GzPayrollTest, ValuesEnterRoundedToTheItemsDecimals)
+{
+    const RgzAccount a = NewTestAccount("A");
+    NewTestItem(a, "出勤天数", {}, 1);
+    NewTestItem(a, "餐费补贴", "出勤天数*15");
+    NewTestItem(a, "应发合计", "餐费补贴", 2, true);
+    employee(1, "张三", "01", 2020, a.Id);
+    employee(2, "李四", "01", 2020, a.Id);
+    ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
+    Session.Execute("update gz_accoutable1 set f1=20.25 where MonthempId=(select Id from gz_monthemp where EmpId=2)");
+    const auto rows = [this] {
+        QStringList out;
+        QSqlQuery q = Session.Select("select d.f1, d.f2, d.f3, me.MonthTotal from gz_accoutable1 d, gz_monthemp me "
+                                     "where d.MonthempId=me.Id order by d.Id");
+        while (q.next())
+            out << QStringLiteral("%1 %2 %3 %4").arg(VarToFloat(q.value(0))).arg(VarToFloat(q.value(1)))
+                       .arg(VarToFloat(q.value(2))).arg(VarToFloat(q.value(3)));
+        return out.join(" | ");
+    };
+    TgzAccountableSet s(a);
+    s.OpenSheet(2026, 1, QString(), false);
+    ASSERT_TRUE(s.Locate("EmpId", 2));
+    EXPECT_DOUBLE_EQ(VarToFloat(cell(s, "f1")), 20.3);     // read with two decimals: entered as 20.3
+    EXPECT_DOUBLE_EQ(VarToFloat(cell(s, "f2c")), 304.5);
+    s.First();
+    s.Edit();
+    s.FieldByName("f1")->SetValue(20.25);
+    EXPECT_DOUBLE_EQ(VarToFloat(cell(s, "f1")), 20.3);     // typed: the row holds what the cell shows
+    EXPECT_DOUBLE_EQ(VarToFloat(cell(s, "f2c")), 304.5);
+    s.Post();
+    ASSERT_TRUE(s.SaveSheet());
+    EXPECT_EQ(s.LastSavedRows(), 2);
+    const QString saved = rows();
+    EXPECT_EQ(saved, "20.3 304.5 304.5 304.5 | 20.3 304.5 304.5 304.5");
+    ASSERT_TRUE(s.SaveSheet());
+    EXPECT_EQ(s.LastSavedRows(), 0);
+    TgzAccountableSet again(a);
+    again.OpenSheet(2026, 1, QString(), false);
+    EXPECT_TRUE(again.Differences().isEmpty());
+    ASSERT_TRUE(again.SaveSheet());
+    EXPECT_EQ(again.LastSavedRows(), 0);
+    EXPECT_EQ(rows(), saved);
+}
+
+// The payroll check: a stored value that differs from what the row's formulas give (changed
+// behind the sheet's back, or with more decimals than the item holds) is listed with both values.
+TEST_P(GzPayrollTest, CheckListsStoredValuesThatDisagreeWithTheFormulas)
+{
+    const RgzAccount a = NewTestAccount("A");
+    NewTestItem(a, "基本工资");
+    NewTestItem(a, "奖金", "基本工资*10%");
+    NewTestItem(a, "应发合计", "基本工资+奖金", 2, true);
+    employee(1, "张三", "01", 2020, a.Id);
+    employee(2, "李四", "01", 2020, a.Id);
+    ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
+    Session.Execute("update gz_accoutable1 set f1=3000");
+    TgzAccountableSet s(a);
+    s.OpenSheet(2026, 1, QString(), false);
+    ASSERT_TRUE(s.SaveSheet());
+    TgzAccountableSet check(a);
+    check.OpenSheet(2026, 1, QString(), false);
+    EXPECT_TRUE(check.Differences().isEmpty());
+    Session.Execute("update gz_accoutable1 set f2=350 where MonthempId=(select Id from gz_monthemp where EmpId=2)");
+    Session.Execute("update gz_accoutable1 set f1=3000.004 where MonthempId=(select Id from gz_monthemp where EmpId=1)");
+    ASSERT_TRUE(TgzMonthSet::SetMonthLocked({2026, 1}, true));   // locked months are checked as well
+    check.OpenSheet(2026, 1, QString(), false);
+    QStringList found;
+    for (const TgzDifference &d : check.Differences())
+        found << QStringList{d.Employee, d.Item, d.Stored, d.Recalculated}.join(" ");
+    EXPECT_EQ(found, (QStringList{"张三 基本工资 3000.004 3000.00", "李四 奖金 350.00 300.00"}));
+}
+
+// Two sheets on one month: each save writes only what its sheet changed, merged into the row
+// as stored, with the formula items and totals recalculated from both; the same item changed
+// in both is refused and named, and nothing of that save is written.
+TEST_P(GzPayrollTest, TwoSheetsOnOneMonthMergeTheirChanges)
+{
+    const RgzAccount a = NewTestAccount("A");
+    const RgzAccountfield base = NewTestItem(a, "基本工资");
+    const RgzAccountfield post = NewTestItem(a, "岗位工资");
+    NewTestItem(a, "应发合计", "基本工资+岗位工资", 2, true);
+    employee(1, "张三", "01", 2020, a.Id);
+    employee(2, "李四", "01", 2020, a.Id);
+    ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
+    setStored(a, base, 2000);
+    setStored(a, post, 2450);
+    TgzAccountableSet A(a), B(a);
+    A.OpenSheet(2026, 1, QString(), false);
+    B.OpenSheet(2026, 1, QString(), false);
+    const auto type = [](TgzAccountableSet &s, int emp, const char *field, double v) {
+        ASSERT_TRUE(s.Locate("EmpId", emp));
+        s.Edit();
+        s.FieldByName(field)->SetValue(v);
+        s.Post();
+    };
+    const auto stored = [this](int emp) {
+        return VarToStr(value(QStringLiteral("select d.f1 || '/' || d.f2 || '/' || d.f3 || '/' || me.MonthTotal from "
+                                             "gz_accoutable1 d, gz_monthemp me where d.MonthempId=me.Id and me.EmpId=%1").arg(emp)));
+    };
+    type(B, 1, "f2", 1234);
+    ASSERT_TRUE(B.SaveSheet());
+    type(A, 1, "f1", 3000);
+    ASSERT_TRUE(A.SaveSheet()) << RecordedMessages();
+    EXPECT_EQ(A.LastSavedRows(), 1);
+    const QString merged = stored(1);
+    EXPECT_TRUE(merged == "3000/1234/4234/4234" || merged == "3000.0/1234.0/4234.0/4234.0") << merged.toStdString();
+    ASSERT_TRUE(A.Locate("EmpId", 1));
+    EXPECT_DOUBLE_EQ(VarToFloat(cell(A, "f2")), 1234);     // the sheet shows what it merged
+    EXPECT_DOUBLE_EQ(VarToFloat(cell(A, "f3c")), 4234);
+    // B changes the base pay A changed meanwhile (and another row): refused, nothing written.
+    type(B, 1, "f1", 2500);
+    type(B, 2, "f2", 999);
     msgs.clear();
-    t.OpenSheet(2026, 1, QString(), false);
-    ASSERT_EQ(msgs.texts().size(), 1);
-    EXPECT_TRUE(msgs.texts().first().startsWith("\r\n项目 甲 的公式有误: 除数为零\r\n公式: 100/基本工资\r\n职员: "));
+    EXPECT_FALSE(B.SaveSheet());
+    EXPECT_EQ(B.LastConflicts(), QStringList{"张三 的 基本工资 已被其他用户修改为 3000.00"});
+    EXPECT_EQ(stored(1), merged);
+    EXPECT_DOUBLE_EQ(VarToFloat(value("select d.f2 from gz_accoutable1 d, gz_monthemp me where d.MonthempId=me.Id and me.EmpId=2")), 2450);
+    B.Reload();
+    ASSERT_TRUE(B.Locate("EmpId", 1));
+    EXPECT_DOUBLE_EQ(VarToFloat(cell(B, "f1")), 3000);
+    ASSERT_TRUE(B.SaveSheet());
+    EXPECT_EQ(B.LastSavedRows(), 0);
+}
+
+// A set without a total item, or without items, stores a gross total of 0: a saved month is
+// told apart from one never saved.
+TEST_P(GzPayrollTest, MonthTotalIsZeroWithoutATotalItem)
+{
+    const RgzAccount a = NewTestAccount("A");
+    const RgzAccount b = NewTestAccount("B");
+    NewTestItem(a, "基本工资");
+    employee(1, "张三", "01", 2020, a.Id);
+    employee(2, "李四", "01", 2020, b.Id);
+    ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
+    setStored(a, TgzAccountfieldsSet::ReadItems(a.Id).first(), 3000);
+    for (const RgzAccount &acc : {a, b}) {
+        TgzAccountableSet s(acc);
+        s.OpenSheet(2026, 1, QString(), false);
+        ASSERT_TRUE(s.SaveSheet());
+        EXPECT_EQ(s.LastSavedRows(), 1);
+    }
+    EXPECT_EQ(VarToInt(value("select count(*) from gz_monthemp where MonthTotal=0")), 2);
+}
+
+// Salary tables have an index on MonthempId: new ones at once, older ones by the upgrade.
+TEST_P(GzPayrollTest, SalaryTablesAreIndexedOnMonthempId)
+{
+    const RgzAccount a = NewTestAccount("A");
+    const QString indexes = Session.Dialect().FileDatabase()
+                                ? "select count(*) from sqlite_master where type='index' and lower(name)='gz_accoutable1_monthempid'"
+                                : "select count(*) from pg_indexes where indexname='gz_accoutable1_monthempid'";
+    EXPECT_EQ(VarToInt(value(indexes)), 1);
+    Session.Execute("drop index gz_accoutable1_MonthempId");
+    EXPECT_EQ(VarToInt(value(indexes)), 0);
+    Session.Execute("update sysversion set Version=2");
+    TSchema::Prepare(Session);
+    EXPECT_EQ(TSchema::StoredVersion(Session), TSchema::CurrentVersion());
+    EXPECT_EQ(VarToInt(value(indexes)), 1);
 }
 
 TEST_P(GzPayrollTest, LockedMonthShowsStoredValuesAndRefusesChanges)
@@ -379,7 +601,7 @@ TEST_P(GzPayrollTest, CreatingMonths)
     EXPECT_EQ(count("gz_accountemp"), 5);
     // Twice, or outside the calendar: refused.
     struct Case { TYearMonth ym; const char *message; } refused[] = {
-        {{2026, 12}, "2026年12月的工资表已经存在"},
+        {{2026, 12}, "该月份工资表已经存在,不能重复创建"},
         {{2026, 13}, "月份 13 无效, 请输入1到12之间的月份"},
         {{2026, 0}, "月份 0 无效, 请输入1到12之间的月份"},
         {{20260, 1}, "年份 20260 无效, 请输入1900到9999之间的年份"},

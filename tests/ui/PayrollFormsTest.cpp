@@ -85,7 +85,7 @@ TEST_P(PayrollFormsTest, NewMonthCreatesAndRefusesTwice)
     again.show();
     QTest::keyClick(again.edtYear, Qt::Key_Return);
     EXPECT_NE(again.result(), QDialog::Accepted);
-    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("\r\n2026年5月的工资表已经存在\t")});
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("\r\n该月份工资表已经存在,不能重复创建\t")});
 }
 
 TEST_P(PayrollFormsTest, OpenMonthListsMonthsAndHandsOverTheChoice)

@@ -14,6 +14,7 @@
 #include "ui/windows/ModuleRegistry.h"
 
 #include <QAction>
+#include <QColor>
 #include <QDate>
 #include <QTabWidget>
 #include <QTest>
@@ -113,6 +114,61 @@ TEST_P(PayrollSheetFormsTest, TypingRecalculatesAndSavingStoresTheMonth)
     EXPECT_DOUBLE_EQ(VarToFloat(stored(1, "f2")), 6000);
     EXPECT_DOUBLE_EQ(VarToFloat(stored(2, "f3")), 0);
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(" ").toStdString();
+}
+
+// A typed value shows rounded to its item's decimals as soon as the editor closes; a row whose
+// formula cannot be calculated is red (cell and row header) with the reason as tip, and the
+// sheet refuses to save it; a value changed meanwhile at another workstation is named and the
+// sheet offers to read the month again.
+TEST_P(PayrollSheetFormsTest, RoundedEntryFailingRowsAndChangesFromElsewhere)
+{
+    NewTestItem(a, QStringLiteral("天数"), QString(), 1);
+    NewTestItem(a, QStringLiteral("日薪"), QStringLiteral("基本工资/天数"));
+    ASSERT_TRUE(TgzMonthSet::CreateMonth(jan));
+    Session.Execute("update " + a.Acountable + " set f1=3000, f4=20");
+    TgzSheetFrm *f = openSheet(jan);
+    ASSERT_TRUE(f);
+    typeCell(f, 0, "f4", "20.25");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(f, 0, "f4"), QStringLiteral("20.3"));
+    EXPECT_EQ(shown(f, 0, "f5c"), QStringLiteral("147.78"));   // 3000 / 20.3, not 3000 / 20.25
+    typeCell(f, 1, "f4", "0");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const QString why = QStringLiteral("第2行 李四: 项目 日薪 的公式 基本工资/天数 除数为零");
+    EXPECT_TRUE(msgs.texts().join(" ").contains(why)) << msgs.texts().join(" | ").toStdString();
+    TRecordSetModel *m = f->Page(0).Grid->DataSource();
+    const QModelIndex bad = m->index(1, m->columnOf(QStringLiteral("f5c")));
+    EXPECT_EQ(bad.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 150, 150));
+    EXPECT_EQ(bad.data(Qt::ToolTipRole).toString(), why);
+    EXPECT_EQ(m->headerData(1, Qt::Vertical, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(m->index(0, m->columnOf(QStringLiteral("f5c"))).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(m->index(1, m->columnOf(QStringLiteral("f1"))).data(Qt::BackgroundRole).isValid());
+    msgs.clear();
+    f->SaveClick();
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts().first().contains(QStringLiteral("工资表没有保存")));
+    EXPECT_DOUBLE_EQ(VarToFloat(stored(1, QStringLiteral("f4"))), 20);   // nothing written
+    EXPECT_TRUE(f->ActSave->isEnabled());
+    typeCell(f, 1, "f4", "21");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m->headerData(1, Qt::Vertical, Qt::ForegroundRole).isValid());
+    // Another workstation saves 张三's base pay meanwhile; this sheet changed it too.
+    Session.Execute("update " + a.Acountable + " set f1=3500 where MonthempId=(select Id from gz_monthemp where EmpId=1)");
+    typeCell(f, 0, "f1", "3100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    msgs.clear();
+    msgs.answers = {true};
+    f->SaveClick();
+    ASSERT_FALSE(msgs.entries.isEmpty());
+    EXPECT_TRUE(msgs.entries.first().question);
+    EXPECT_TRUE(msgs.entries.first().text.contains(QStringLiteral("张三 的 基本工资 已被其他用户修改为 3500.00")))
+        << msgs.entries.first().text.toStdString();
+    EXPECT_DOUBLE_EQ(VarToFloat(stored(2, QStringLiteral("f4"))), 20);   // nothing of that save
+    EXPECT_EQ(shown(f, 0, "f1"), QStringLiteral("3500.00"));             // read again
+    EXPECT_FALSE(f->ActSave->isEnabled());
 }
 
 TEST_P(PayrollSheetFormsTest, LockingWithTypedValuesSavesOrDropsThemOnlyByChoice)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -21,7 +22,7 @@ namespace {
 
 // Version 1 is the schema as shipped. An upgrade from version N-1 to N lives in the resource
 // ":/schema/upgrade_N.sql" and runs in the same transaction as the version update.
-constexpr int kCurrentVersion = 2;
+constexpr int kCurrentVersion = 3;
 
 QString readResource(const QString &name)
 {
@@ -94,13 +95,36 @@ void TSchema::Create(TDatabase &db)
     InTransactionOn(db, [&] { createObjects(db); });
 }
 
+QString TSchema::SalaryTableIndexSql(const QString &table)
+{
+    return QStringLiteral("create index if not exists %1_MonthempId on %1 (MonthempId)").arg(table);
+}
+
+namespace {
+
+// The salary tables are made while the program runs, one per account set: an upgrade that
+// changes them all gets one statement per table that exists.
+QString forEachSalaryTable(TDatabase &db, const std::function<QString(const QString &)> &statement)
+{
+    static const QRegularExpression name(QStringLiteral("^gz_accoutable[0-9]+$"));
+    QString out;
+    for (const QString &t : TSchema::TableNames(db))
+        if (name.match(t).hasMatch())
+            out += statement(t) + QStringLiteral(";\n");
+    return out;
+}
+
+} // namespace
+
 QString TSchema::ShippedUpgrade(TDatabase &db, int version)
 {
     initSchemaResources();
     const QString own = QStringLiteral("upgrade_%1.%2.sql").arg(version).arg(db.Dialect().ScriptSuffix());
-    if (QFile::exists(QStringLiteral(":/schema/") + own))
-        return readResource(own);
-    return readResource(QStringLiteral("upgrade_%1.sql").arg(version));
+    QString script = QFile::exists(QStringLiteral(":/schema/") + own) ? readResource(own)
+                                                                       : readResource(QStringLiteral("upgrade_%1.sql").arg(version));
+    if (version == 3)
+        script += forEachSalaryTable(db, &TSchema::SalaryTableIndexSql);
+    return script;
 }
 
 void TSchema::Upgrade(TDatabase &db, int from, int to, const TUpgradeScript &script)

@@ -31,6 +31,9 @@ public:
     static QStringList SplitStatements(const QString &script);
     // Names of the user tables of the connected database (lower case).
     static QStringList TableNames(TDatabase &db);
+    // The index of a salary table (gz_accoutable<n>) on MonthempId, which every sheet, history
+    // and total joins on; created with the table, and for older tables by the upgrade to 3.
+    static QString SalaryTableIndexSql(const QString &table);
 private:
     static void prepareUnlocked(TDatabase &db, int currentVersion, const TUpgradeScript &script);
 };

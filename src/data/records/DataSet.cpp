@@ -441,7 +441,7 @@ void TDataSet::setFieldValue(TField *f, const QVariant &v)
                 f->m_lookupSet->CellValue(r, f->m_lookupSet->FieldByName(lkeys[k].trimmed())));
         return;
     }
-    m_buffer[size_t(f->m_index)] = f->Coerce(v);
+    m_buffer[size_t(f->m_index)] = f->OnSetValue ? f->OnSetValue(f->Coerce(v)) : f->Coerce(v);
     m_modified = true;
     if (f->m_kind == TFieldKind::Data)
         calcFields(m_cur, true);

@@ -79,6 +79,10 @@ public:
     QString TextOf(const QVariant &value) const;
     // Replaces the standard text (e.g. a number format); receives the field and the value.
     std::function<QString(const TField &, const QVariant &)> OnGetText;
+    // Adjusts a value entering the field through SetValue (typed or set in code), after it was
+    // converted to the field's class: money rounded to its decimals, so that the row holds
+    // what the cell shows. Values read from the database do not pass here.
+    std::function<QVariant(const QVariant &)> OnSetValue;
 
     // Converts a value to this field's storage type; raises EConvertError when it cannot.
     QVariant Coerce(const QVariant &value) const;

@@ -74,6 +74,8 @@ void TRecordSetModel::onRowChanged(int row)
     if (row < 0 || row >= rowCount() || m_columns.isEmpty())
         return;
     Q_EMIT dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+    if (m_cellStyle)
+        Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
 void TRecordSetModel::onCurrentChanged(int row)
@@ -144,8 +146,14 @@ QVariant TRecordSetModel::data(const QModelIndex &index, int role) const
         if (f->IsNumeric())
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ToolTipRole:
+        return m_cellStyle ? m_cellStyle(index.row(), f, role) : QVariant();
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
+        if (m_cellStyle)
+            if (const QVariant v = m_cellStyle(index.row(), f, role); v.isValid())
+                return v;
+        [[fallthrough]];
     case SelectedForegroundRole:
     case SelectedBackgroundRole:
         return m_rowStyle ? m_rowStyle(index.row(), role) : QVariant();
@@ -159,6 +167,8 @@ QVariant TRecordSetModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation == Qt::Vertical) {
         if (role == Qt::DisplayRole)
             return section + 1;
+        if (m_cellStyle && (role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::ToolTipRole))
+            return m_cellStyle(section, nullptr, role);
         return QVariant();
     }
     const TField *f = fieldAt(section);

@@ -33,6 +33,10 @@ public:
     // (Qt::ForegroundRole, Qt::BackgroundRole, SelectedForegroundRole, SelectedBackgroundRole);
     // an invalid result keeps the view's own colour.
     void setRowStyle(std::function<QVariant(int row, int role)> style) { m_rowStyle = std::move(style); }
+    // Colours and tips of single cells (a cell that cannot be calculated): called with a row,
+    // the cell's field (nullptr for the row's header) and Qt::ForegroundRole, Qt::BackgroundRole
+    // or Qt::ToolTipRole; an invalid result falls back to the row's style.
+    void setCellStyle(std::function<QVariant(int row, const TField *field, int role)> style) { m_cellStyle = std::move(style); }
 
     void setEditable(bool editable) { m_editable = editable; }
     bool editable() const { return m_editable; }
@@ -74,6 +78,7 @@ private:
     QVector<int> m_columns;   // field index per column
     bool m_editable = false;
     std::function<QVariant(int, int)> m_rowStyle;
+    std::function<QVariant(int, const TField *, int)> m_cellStyle;
     bool m_resetting = false;
     QPointer<QItemSelectionModel> m_selection;
     bool m_syncing = false;

@@ -2,13 +2,13 @@
 
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
-#include "payroll/GzDbs.h"
 #include "payroll/forms/GzNewMonthFrm.h"
 #include "payroll/forms/GzFormKit.h"
 #include "payroll/forms/GzOpenMonthFrm.h"
 #include "session/Operator.h"
 #include "system/hxProj.h"
 #include "ui/controls/hxMenus.h"
+#include "data/records/RecordSetModel.h"
 #include "ui/grid/GridView.h"
 #include "ui/grid/hxDBGrids.h"
 #include "ui/windows/DeptPicker.h"
@@ -17,6 +17,7 @@
 #include "ui/windows/ModuleRegistry.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -165,6 +166,19 @@ void TgzSheetFrm::PageBuilt(TSheetPage &page)
         p->Modified = true;
         updateActions();
     });
+    // A row whose formulas cannot be calculated: the failing cell and the row's header in
+    // red, the reason as their tip. Such a sheet is not saved until it is put right.
+    const TgzAccountableSet *set = page.Set.get();
+    page.Grid->DataSource()->setCellStyle([set](int row, const TField *f, int role) -> QVariant {
+        if (set->RowProblem(row).isEmpty() || (f && f != set->RowProblemField(row)))
+            return {};
+        switch (role) {
+        case Qt::ForegroundRole: return f ? QColor(Qt::black) : QColor(Qt::red);
+        case Qt::BackgroundRole: return QColor(255, 150, 150);
+        case Qt::ToolTipRole: return set->RowProblemText(row);
+        default: return {};
+        }
+    });
     // The grid's menu: "去除" first, the people entries last.
     QMenu *m = page.Grid->PopupMenuHx();
     QAction *first = m->actions().value(0);
@@ -250,8 +264,18 @@ void TgzSheetFrm::TabChanged() { updateActions(); }
 bool TgzSheetFrm::savePage(TSheetPage &page)
 {
     page.Grid->View()->CommitEditor();
-    if (!page.Set->SaveSheet())
+    if (!page.Set->SaveSheet()) {
+        // Changed meanwhile at another workstation: nothing was written; reading the sheet
+        // again shows the other values (and drops what was typed here).
+        if (!page.Set->LastConflicts().isEmpty()
+            && ConfirmMessage(page.Set->ConflictText()
+                              + QStringLiteral("\r\n\r\n要重新读取工资表吗? (本表未保存的修改将被放弃)\t"))) {
+            page.Set->Reload();
+            page.Modified = false;
+            updateActions();
+        }
         return false;
+    }
     page.Modified = false;
     updateActions();
     return true;
@@ -311,14 +335,7 @@ void TgzSheetFrm::DeleteClick()
     if (!askWarning(QStringLiteral("\r\n确定要删除%1年%2月工资数据吗?\t\t").arg(ym.Year).arg(ym.Month)))
         return;
     // Locked meanwhile at another workstation: the month stays.
-    const bool deleted = AllOrNothing([&] {
-        if (MonthLockedNow(ym.Year, ym.Month)) {
-            ShowMonthLocked(ym.Year, ym.Month);
-            return false;
-        }
-        return TgzMonthSet::DeleteMonth(ym, false);
-    });
-    if (deleted)
+    if (TgzMonthSet::DeleteOpenMonth(ym))
         reopen(ym);
 }
 
@@ -361,7 +378,7 @@ void TgzSheetFrm::CancelClick()
     if (!ConfirmMessage(QStringLiteral("\r\n确定要取消所做的修改吗?\t\t")))
         return;
     p->Set->CancelEdits();
-    p->Set->Refresh(p->Set->IdFld);
+    p->Set->Reload();
     p->Modified = false;
     updateActions();
 }
@@ -388,7 +405,7 @@ void TgzSheetFrm::RefreshClick()
     p->Grid->View()->CommitEditor();
     if (p->Modified && !resolveUnsaved({p}, QStringLiteral("刷新")))
         return;
-    p->Set->Refresh(p->Set->IdFld);
+    p->Set->Reload();
     p->Modified = false;
     updateActions();
 }

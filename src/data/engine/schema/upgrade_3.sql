@@ -1,0 +1,3 @@
+-- Salary tables (gz_accoutable<n>) get an index on MonthempId, which every salary sheet,
+-- history and total joins on. The tables exist only in databases that have account sets, so
+-- the loader appends one "create index" per salary table it finds to this step.

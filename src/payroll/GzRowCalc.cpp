@@ -1,0 +1,125 @@
+#include "payroll/GzRowCalc.h"
+
+#include "data/hxLib.h"
+
+#include <QMetaType>
+
+namespace {
+
+int placesOf(const RgzAccountfield &item) { return qBound(0, item.Xiaoshu, 12); }
+
+} // namespace
+
+TgzRowCalc::TgzRowCalc(const RgzAccountfields &items) : m_items(items)
+{
+    const size_t n = size_t(items.size());
+    m_formulas.resize(n);
+    m_problems.resize(n);
+    m_causes.resize(n);
+    for (int k = 0; k < items.size(); ++k) {
+        if (items.at(k).IsTotal && HasColumn(k))
+            m_total = k;
+        if (HasColumn(k) && items.at(k).HasFormula())
+            m_problems[size_t(k)] = FormulaProblem(m_items, k, &m_formulas[size_t(k)], &m_causes[size_t(k)]);
+    }
+    m_slots.resize(n + gzRowWordCount);
+}
+
+bool TgzRowCalc::HasColumn(int k) const
+{
+    const int t = m_items.at(k).FieldType;
+    return t == gzNumeric || t == gzText || t == gzInteger;
+}
+
+QVariant TgzRowCalc::Entered(const RgzAccountfield &item, const QVariant &value)
+{
+    if (value.isNull() || item.IsTextItem())
+        return value;
+    const double d = RoundShown(VarToFloat(value), item.FieldType == gzInteger ? 0 : placesOf(item));
+    return item.FieldType == gzInteger ? QVariant(qint64(d)) : QVariant(d);
+}
+
+bool TgzRowCalc::Calculate(std::vector<QVariant> &values, const TgzRowFacts &facts, TgzRowFailure *failure,
+                           int *age) const
+{
+    const size_t n = m_items.size();
+    values.resize(n);
+    const int workAge = GzSetRowWords(&m_slots[n], facts.Year, facts.Month, facts.Joined, facts.Duty, facts.EmployType);
+    if (age)
+        *age = workAge;
+    TgzRowFailure failed;
+    for (size_t k = 0; k < n; ++k) {
+        const RgzAccountfield &it = m_items.at(int(k));
+        QVariant &v = values[k];
+        if (!HasColumn(int(k))) {
+            v = QVariant();
+            m_slots[k] = TgzValue();
+            continue;
+        }
+        if (it.HasFormula()) {
+            v = QVariant();
+            if (!failed.Failed()) {
+                QString why = m_causes[k];
+                TgzValue result;
+                if (why.isEmpty() && m_formulas[k].Evaluate(m_slots.data(), result, &why))
+                    GzItemValue(it, result, &v, &why);
+                if (!why.isEmpty())
+                    failed = {int(k), why};
+            }
+        } else {
+            v = Entered(it, v);
+        }
+        m_slots[k] = it.IsTextItem() ? TgzValue::String(VarToStr(v)) : TgzValue::Number(VarToFloat(v));
+    }
+    if (failure)
+        *failure = failed;
+    return !failed.Failed();
+}
+
+QVariant TgzRowCalc::Total(const std::vector<QVariant> &values) const
+{
+    if (m_total < 0 || size_t(m_total) >= values.size() || values[size_t(m_total)].isNull())
+        return 0.0;
+    return values[size_t(m_total)];
+}
+
+QString TgzRowCalc::FailureText(const TgzRowFailure &failure) const
+{
+    const RgzAccountfield &it = m_items.at(failure.Item);
+    return QStringLiteral("项目 %1 的公式 %2 %3").arg(it.FieldLabel, it.FieldFormula.trimmed(), failure.Why);
+}
+
+QString TgzRowCalc::RowFailureText(int rowNo, const QString &employee, const TgzRowFailure &failure) const
+{
+    return QStringLiteral("第%1行 %2: ").arg(rowNo).arg(employee) + FailureText(failure);
+}
+
+QString TgzRowCalc::ValueText(int k, const QVariant &value) const
+{
+    const RgzAccountfield &it = m_items.at(k);
+    if (value.isNull())
+        return QStringLiteral("(空)");
+    if (it.IsTextItem())
+        return VarToStr(value);
+    return FormatShown(VarToFloat(value), it.FieldType == gzInteger ? 0 : placesOf(it));
+}
+
+bool GzSameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString() == b.toString();
+    return VarToFloat(a) == VarToFloat(b);
+}
+
+QString GzFailedRowsText(const QString &heading, const QStringList &rows)
+{
+    constexpr int Shown = 10;
+    QString text = heading;
+    for (int i = 0; i < rows.size() && i < Shown; ++i)
+        text += QStringLiteral("\r\n") + rows.at(i);
+    if (rows.size() > Shown)
+        text += QStringLiteral("\r\n等 %1 行").arg(rows.size());
+    return text;
+}
