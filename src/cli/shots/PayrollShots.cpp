@@ -94,6 +94,19 @@ TScreenshotRegistrar regSheetLocked(QStringLiteral("gz_sheet_locked"), [] {
     return showAmounts(f);
 });
 
+// A formula that fails on rows (a division by zero): the cells and row headers in red. The
+// formula is changed only while the window reads the month.
+TScreenshotRegistrar regSheetFailing(QStringLiteral("gz_sheet_failing"), [] {
+    const QString label = QStringLiteral("餐费补贴");
+    const TDBParameters p{MakeParam(QStringLiteral("L"), label)};
+    const QVariant formula = Session.SelectValue(QStringLiteral("select FieldFormula from gz_accountfields where FieldLabel=:L"), p);
+    Session.Execute(QStringLiteral("update gz_accountfields set FieldFormula='出勤天数*15/事假天数' where FieldLabel=:L"), p);
+    auto *f = new TgzSheetFrm;
+    Session.Execute(QStringLiteral("update gz_accountfields set FieldFormula=:F where FieldLabel=:L"),
+                    {MakeParam(QStringLiteral("F"), formula), MakeParam(QStringLiteral("L"), label)});
+    return showAmounts(f);
+});
+
 TScreenshotRegistrar regHistory(QStringLiteral("gz_history"), [] {
     auto *f = new TgzHistoryFrm;
     f->ShowEmployee(VarToInt(Session.SelectValue(QStringLiteral("select min(EmpId) from gz_monthemp"))));

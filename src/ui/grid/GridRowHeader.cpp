@@ -1,5 +1,6 @@
 #include "ui/grid/GridRowHeader.h"
 
+#include <QBrush>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionHeader>
@@ -65,8 +66,15 @@ void TGridRowHeader::paintSection(QPainter *painter, const QRect &rect, int logi
     opt.position = QStyleOptionHeader::Middle;
     if (selectionModel() && selectionModel()->isRowSelected(logicalIndex, rootIndex()))
         opt.state |= QStyle::State_On;
+    // A row the model marks (one that cannot be calculated) shows its colours here too.
+    const QVariant fg = model() ? model()->headerData(logicalIndex, Qt::Vertical, Qt::ForegroundRole) : QVariant();
+    const QVariant bg = model() ? model()->headerData(logicalIndex, Qt::Vertical, Qt::BackgroundRole) : QVariant();
+    if (fg.canConvert<QBrush>())
+        opt.palette.setBrush(QPalette::ButtonText, qvariant_cast<QBrush>(fg));
     painter->save();
     style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+    if (bg.canConvert<QBrush>())
+        painter->fillRect(rect.adjusted(1, 1, -1, -1), qvariant_cast<QBrush>(bg));
     if (m_indicator && m_numbers)
         opt.rect.setLeft(opt.rect.left() + 10);
     style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
