@@ -168,7 +168,6 @@ void TgzAccountableSet::readRows(const std::function<void()> &open)
         m_opening = false;
         throw;
     }
-    m_opening = false;
     rememberRead();
     // Values stored with more decimals than their item holds (by an older version, another
     // program or a script) enter the sheet rounded, as typed ones do; the next save stores them so.
@@ -190,6 +189,7 @@ void TgzAccountableSet::readRows(const std::function<void()> &open)
         EnableControls();
         m_unrounded.clear();
     }
+    m_opening = false;
     const QStringList failed = FailedRows();
     m_errors = failed;
     if (!failed.isEmpty())

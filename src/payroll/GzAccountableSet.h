@@ -87,7 +87,8 @@ public:
     static bool RemoveRow(const QString &tableName, int id);
     using TDataSet::RemoveRow;
 
-    // Problems met while calculating (formula errors), each once per sheet.
+    // The rows that could not be calculated when the sheet was read (as FailedRows), and the
+    // failures met while typing since.
     QStringList FormulaErrors() const { return m_errors; }
     const TgzRowCalc &Calc() const { return *m_calc; }
 

@@ -6,7 +6,8 @@
 
 namespace {
 
-int placesOf(const RgzAccountfield &item) { return qBound(0, item.Xiaoshu, 12); }
+// Decimals of an item's values (an integer item has none).
+int placesOf(const RgzAccountfield &item) { return item.FieldType == gzInteger ? 0 : qBound(0, item.Xiaoshu, 12); }
 
 } // namespace
 
@@ -35,7 +36,7 @@ QVariant TgzRowCalc::Entered(const RgzAccountfield &item, const QVariant &value)
 {
     if (value.isNull() || item.IsTextItem())
         return value;
-    const double d = RoundShown(VarToFloat(value), item.FieldType == gzInteger ? 0 : placesOf(item));
+    const double d = RoundShown(VarToFloat(value), placesOf(item));
     return item.FieldType == gzInteger ? QVariant(qint64(d)) : QVariant(d);
 }
 
@@ -101,7 +102,7 @@ QString TgzRowCalc::ValueText(int k, const QVariant &value) const
         return QStringLiteral("(空)");
     if (it.IsTextItem())
         return VarToStr(value);
-    return FormatShown(VarToFloat(value), it.FieldType == gzInteger ? 0 : placesOf(it));
+    return FormatShown(VarToFloat(value), placesOf(it));
 }
 
 bool GzSameValue(const QVariant &a, const QVariant &b)
