@@ -14,6 +14,8 @@ namespace {
 const QString P_Id = QStringLiteral("Id");
 const QString P_YearX = QStringLiteral("YearX");
 const QString P_MonthX = QStringLiteral("MonthX");
+// From how many rows a save writes set-wise rather than row by row.
+constexpr int SetwiseFrom = 20;
 
 } // namespace
 
@@ -533,10 +535,45 @@ bool TgzAccountableSet::SaveSheet()
                                                         "请刷新工资表后再修改:"), mergedFailures));
             return false;
         }
+        const int toWrite = int(std::count_if(pending.begin(), pending.end(), [](const TPending &p) { return p.write; }));
+        if (toWrite > SetwiseFrom) {
+            // Many rows (a month typed through, or saved for the first time): set-wise, a chunk
+            // of rows per statement. Every row was read above under the lock, so each is there.
+            QStringList columns, types{QStringLiteral("integer")};
+            for (const TItemColumn &c : m_cols) {
+                columns << c.item.FieldName;
+                types << (c.item.IsTextItem() ? QStringLiteral("varchar(50)")
+                                              : c.item.FieldType == gzInteger ? QStringLiteral("integer") : QStringLiteral("float"));
+            }
+            std::vector<QVariantList> items, months;
+            items.reserve(size_t(toWrite));
+            months.reserve(size_t(toWrite));
+            for (const TPending &p : pending) {
+                if (!p.write)
+                    continue;
+                QVariantList row{p.id};
+                for (size_t i = 0; i < nCols; ++i)
+                    row << p.merged[i];
+                items.push_back(std::move(row));
+                months.push_back({CellValue(p.row, MonthempIdFld), p.merged[iTotal], p.merged[iPay]});
+            }
+            if (OnProgress)
+                OnProgress(2, 0);
+            if (!columns.isEmpty() && UpdateRowsSetwise(table, P_Id, columns, types, items) != toWrite)
+                throw EDatabaseError(QStringLiteral("工资表没有保存: 有的行已不存在, 请刷新工资表后再保存."));
+            if (OnProgress)
+                OnProgress(2, 1);
+            if (UpdateRowsSetwise(QStringLiteral("gz_monthemp"), P_Id, {QStringLiteral("MonthTotal"), QStringLiteral("MonthPayment")},
+                                  {QStringLiteral("integer"), QStringLiteral("float"), QStringLiteral("float")}, months) != toWrite)
+                throw EDatabaseError(QStringLiteral("工资表没有保存: 有的员工的月工资记录已不存在, 请刷新工资表后再保存."));
+            if (OnProgress)
+                OnProgress(2, 2);
+            written = toWrite;
+            return true;
+        }
         TDBParameters params;
         params.reserve(int(nCols) + 1);
         int done = 0;
-        const int toWrite = int(std::count_if(pending.begin(), pending.end(), [](const TPending &p) { return p.write; }));
         for (const TPending &p : pending) {
             if (!p.write)
                 continue;

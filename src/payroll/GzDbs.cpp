@@ -1,7 +1,10 @@
 #include "payroll/GzDbs.h"
 
 #include "data/hxLib.h"
+#include "data/engine/SqlDialect.h"
 #include "session/Operator.h"
+
+#include <algorithm>
 
 namespace {
 struct TRollBack {};
@@ -23,6 +26,50 @@ bool AllOrNothing(const std::function<bool()> &fn)
 bool ExecuteOne(const QString &sql, const TDBParameters &params)
 {
     return Session.Execute(sql, params) == 1;
+}
+
+int UpdateRowsSetwise(const QString &table, const QString &key, const QStringList &columns, const QStringList &types,
+                      const std::vector<QVariantList> &rows)
+{
+    // Ten rows a statement: a tenth of the round trips, and the server still finds each row by
+    // its key (larger chunks measured no faster on either engine).
+    constexpr size_t Chunk = 10;
+    const TSqlDialect &d = Session.Dialect();
+    // The values list names its columns column1, column2 ... on both engines. The first row's
+    // values are cast to the columns' types, which gives the whole list its types (a column
+    // of nulls included).
+    QString select = QStringLiteral("column1 as ") + key;
+    QString assign;
+    for (int c = 0; c < columns.size(); ++c) {
+        select += QStringLiteral(", column%1 as %2").arg(c + 2).arg(columns.at(c));
+        assign += QStringLiteral("%1%2=src.%2").arg(c == 0 ? QString() : QStringLiteral(", "), columns.at(c));
+    }
+    QStringList mapped;
+    for (const QString &t : types)
+        mapped << d.MapDdlTypes(t);
+    int changed = 0;
+    for (size_t first = 0; first < rows.size(); first += Chunk) {
+        const size_t n = std::min(Chunk, rows.size() - first);
+        QString values;
+        TDBParameters params;
+        params.reserve(int(n) * (int(columns.size()) + 1));
+        for (size_t r = 0; r < n; ++r) {
+            const QVariantList &row = rows[first + r];
+            values += r == 0 ? QStringLiteral("(") : QStringLiteral(", (");
+            for (int c = 0; c < row.size(); ++c) {
+                const QString name = QStringLiteral("v%1_%2").arg(r).arg(c);
+                if (c > 0)
+                    values += QStringLiteral(", ");
+                values += r == 0 ? QStringLiteral("cast(:%1 as %2)").arg(name, mapped.value(c)) : QLatin1Char(':') + name;
+                params.append(MakeParam(name, row.at(c)));
+            }
+            values += QLatin1Char(')');
+        }
+        changed += Session.Execute(QStringLiteral("update %1 set %2 from (select %3 from (values %4) v) src where %1.%5=src.%5")
+                                       .arg(table, assign, select, values, key),
+                                   params);
+    }
+    return changed;
 }
 
 void LockTable(const QString &table) { Session.LockTable(table); }

@@ -4,13 +4,22 @@
 #include "data/engine/Database.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
+#include <vector>
 
 // Runs fn in one transaction (joining an outer one). When fn returns false, or a statement
 // inside raises, nothing fn wrote stays: false is returned, errors propagate.
 bool AllOrNothing(const std::function<bool()> &fn);
 // A statement that must touch exactly one row: true when it did.
 bool ExecuteOne(const QString &sql, const TDBParameters &params = {});
+// Updates many rows of a table by key in few statements, a chunk of rows each (one round trip
+// per chunk instead of per row): rows[i] holds the key and then one value per column; types
+// are the columns' neutral type words ("integer", "float", "varchar(50)"), keyType first.
+// Returns the number of rows the statements changed.
+int UpdateRowsSetwise(const QString &table, const QString &key, const QStringList &columns, const QStringList &types,
+                      const std::vector<QVariantList> &rows);
 // Locks a table for the rest of the running transaction where the engine needs it (PostgreSQL),
 // so that keys read as max+1 stay unique and checks made inside the transaction hold.
 void LockTable(const QString &table);

@@ -445,6 +445,51 @@ TEST_P(GzPayrollTest, TwoSheetsOnOneMonthMergeTheirChanges)
     EXPECT_EQ(B.LastSavedRows(), 0);
 }
 
+// A save of many rows writes them set-wise, a chunk per statement: numbers, texts (leading
+// zeros kept) and empty values arrive as typed, in every chunk.
+TEST_P(GzPayrollTest, ManyRowsAreWrittenSetwise)
+{
+    const RgzAccount a = NewTestAccount("A");
+    NewTestItem(a, "基本工资");
+    NewTestItem(a, "工号", {}, 0, false, gzText);
+    NewTestItem(a, "应发合计", "基本工资*2", 2, true);
+    constexpr int Staff = 120;
+    for (int id = 1; id <= Staff; ++id)
+        employee(id, QStringLiteral("员工%1").arg(id), "01", 2020, a.Id);
+    ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
+    TgzAccountableSet s(a);
+    s.OpenSheet(2026, 1, QString(), false);
+    for (s.First(); !s.Eof(); s.Next()) {
+        const int emp = s.EmpIdFld->AsInteger();
+        s.Edit();
+        if (emp % 7 != 0)
+            s.FieldByName("f1")->SetValue(1000 + emp + 0.25);
+        s.FieldByName("f2")->SetValue(emp % 5 == 0 ? QVariant() : QVariant(QStringLiteral("%1").arg(emp, 4, 10, QLatin1Char('0'))));
+        s.MonthPaymentFld->SetValue(emp);
+        s.Post();
+    }
+    ASSERT_TRUE(s.SaveSheet()) << RecordedMessages();
+    EXPECT_EQ(s.LastSavedRows(), Staff);
+    QSqlQuery q = Session.Select("select me.EmpId, d.f1, d.f2, d.f3, me.MonthTotal, me.MonthPayment from gz_accoutable1 d, "
+                                 "gz_monthemp me where d.MonthempId=me.Id order by me.EmpId");
+    int rows = 0;
+    while (q.next()) {
+        const int emp = q.value(0).toInt();
+        ++rows;
+        const double base = emp % 7 ? 1000 + emp + 0.25 : 0;
+        EXPECT_EQ(q.value(1).isNull(), emp % 7 == 0) << emp;
+        EXPECT_DOUBLE_EQ(VarToFloat(q.value(1)), base) << emp;
+        EXPECT_EQ(VarToStr(q.value(2)), emp % 5 ? QStringLiteral("%1").arg(emp, 4, 10, QLatin1Char('0')) : QString()) << emp;
+        EXPECT_EQ(q.value(2).isNull(), emp % 5 == 0) << emp;
+        EXPECT_DOUBLE_EQ(VarToFloat(q.value(3)), base * 2) << emp;
+        EXPECT_DOUBLE_EQ(VarToFloat(q.value(4)), base * 2) << emp;
+        EXPECT_DOUBLE_EQ(VarToFloat(q.value(5)), emp) << emp;
+    }
+    EXPECT_EQ(rows, Staff);
+    ASSERT_TRUE(s.SaveSheet());
+    EXPECT_EQ(s.LastSavedRows(), 0);
+}
+
 // A set without a total item, or without items, stores a gross total of 0: a saved month is
 // told apart from one never saved.
 TEST_P(GzPayrollTest, MonthTotalIsZeroWithoutATotalItem)
