@@ -6,10 +6,12 @@
 #include "payroll/GzAccountSet.h"
 #include "payroll/GzAccountableSet.h"
 #include "payroll/GzMonthSet.h"
+#include "payroll/GzTaxRate.h"
 #include "personnel/Department.h"
 #include "session/Operator.h"
 
 #include <QElapsedTimer>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -20,7 +22,8 @@ const QString Usage = QStringLiteral(
     "       orgbook-cli payroll save --year Y --month M --set ID\n"
     "       orgbook-cli payroll delete-month YEAR MONTH\n"
     "       orgbook-cli payroll lock|unlock YEAR MONTH\n"
-    "       orgbook-cli payroll check [--year Y] [--month M] [--set ID]\n");
+    "       orgbook-cli payroll check [--year Y] [--month M] [--set ID]\n"
+    "       orgbook-cli payroll tax --income X | --bonus X [--year Y]\n");
 
 int usageError()
 {
@@ -167,6 +170,42 @@ int checkMonths(const QStringList &args)
     return differences == 0 ? 0 : 1;
 }
 
+// payroll tax: the cumulative withholding tax of a year-to-date taxable income (--income), or
+// the tax of an annual one-off bonus (--bonus), by the tax tables of the year (this year when
+// none is given).
+int taxOf(const QStringList &args)
+{
+    int year = QDate::currentDate().year();
+    double amount = 0;
+    QString kind;
+    for (int i = 1; i < args.size(); i += 2) {
+        const QString a = args.at(i);
+        if (i + 1 >= args.size())
+            return usageError();
+        bool ok = false;
+        if (a == QLatin1String("--year")) {
+            ok = toInt(args.at(i + 1), &year);
+        } else if ((a == QLatin1String("--income") || a == QLatin1String("--bonus")) && kind.isEmpty()) {
+            kind = a;
+            amount = args.at(i + 1).toDouble(&ok);
+            ok = ok && std::isfinite(amount);
+        }
+        if (!ok)
+            return usageError();
+    }
+    if (kind.isEmpty())
+        return usageError();
+    const bool bonus = kind == QLatin1String("--bonus");
+    const TgzTaxTables tables = TgzTaxTables::ForYear(year);
+    const TgzTaxTable &t = bonus ? tables.Bonus : tables.Income;
+    if (t.IsEmpty()) {
+        CliErr(QStringLiteral("没有适用于%1年的%2税率表\n").arg(year).arg(bonus ? GzTaxKindBonus : GzTaxKindIncome));
+        return 1;
+    }
+    CliOut(FormatShown(bonus ? t.BonusTax(amount) : t.Tax(amount), 2) + QLatin1Char('\n'));
+    return 0;
+}
+
 int runPayroll(TCliContext &ctx)
 {
     const QStringList &args = ctx.args;
@@ -243,11 +282,13 @@ int runPayroll(TCliContext &ctx)
     }
     if (action == QLatin1String("check"))
         return checkMonths(args);
+    if (action == QLatin1String("tax"))
+        return taxOf(args);
     return usageError();
 }
 
 TCliRegistrar reg({QStringLiteral("payroll"),
-                   QStringLiteral("payroll create-month|sheet|save|delete-month|lock|unlock|check ...   payroll months and sheets"),
+                   QStringLiteral("payroll create-month|sheet|save|delete-month|lock|unlock|check|tax ...   payroll months and sheets"),
                    true, false, runPayroll});
 
 } // namespace

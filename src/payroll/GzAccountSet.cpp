@@ -330,8 +330,8 @@ bool TgzAccountfieldsSet::moveItem(const RgzAccountfield &r, bool up)
 
 QString RowWordName(int word)
 {
-    static const char *const names[] = {"[AgeOfWork]", "[YearX]", "[MonthX]", "[Duty]", "[EmployType]"};
-    return QString::fromLatin1(names[word]);
+    static const char *const names[] = {"[AgeOfWork]", "[YearX]", "[MonthX]", "[Duty]", "[EmployType]", "本年月数", "专项附加扣除"};
+    return QString::fromUtf8(names[word]);
 }
 
 int GzSetRowWords(TgzValue *words, int year, int month, const QDate &joined, const QString &duty,
@@ -343,6 +343,8 @@ int GzSetRowWords(TgzValue *words, int year, int month, const QDate &joined, con
     words[gzMonthX] = TgzValue::Number(month);
     words[gzDuty] = TgzValue::String(duty);
     words[gzEmployType] = TgzValue::String(employType);
+    words[gzMonthsThisYear] = TgzValue::Number(1);
+    words[gzDeduction] = TgzValue::Number(0);
     return age;
 }
 
@@ -355,6 +357,8 @@ QVector<TgzSymbol> FormulaSymbols(const RgzAccountfields &items, int k)
         s.Name = items.at(i).FieldLabel;
         s.Slot = i;
         s.IsText = items.at(i).IsTextItem();
+        if (!s.IsText && (items.at(i).FieldType == gzNumeric || items.at(i).FieldType == gzInteger))
+            s.PriorSlot = int(items.size()) + gzRowWordCount + i;
         if (i == k)
             s.Refused = QStringLiteral("是本项目自己, 不能引用");
         else if (i > k)
@@ -413,6 +417,11 @@ QString NewFormulaProblem(const RgzAccountfields &before, const RgzAccountfields
             for (const RgzAccountfield &o : after)
                 if (o.Id != changedId && o.FieldLabel == it.FieldLabel)
                     return QStringLiteral("本账套已有项目 %1, 项目名称不能重复").arg(it.FieldLabel);
+    for (const RgzAccountfield &it : after)
+        if (it.Id == changedId
+            && (GzFunctionWords().contains(it.FieldLabel) || it.FieldLabel == RowWordName(gzMonthsThisYear)
+                || it.FieldLabel == RowWordName(gzDeduction)))
+            return QStringLiteral("%1 是公式中的函数名, 不能作为项目名称").arg(it.FieldLabel);
     for (int k = 0; k < after.size(); ++k) {
         const QString p = FormulaProblem(after, k);
         if (p.isEmpty())

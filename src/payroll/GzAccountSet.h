@@ -107,16 +107,17 @@ private:
 };
 
 // ---- formulas against an item list ------------------------------------------------------------
-// Slots of a row: item i of the ordered list is slot i; the row words follow.
-enum TgzRowWord { gzAgeOfWork, gzYearX, gzMonthX, gzDuty, gzEmployType, gzRowWordCount };
-// "[AgeOfWork]", "[YearX]", "[MonthX]", "[Duty]", "[EmployType]".
+// Slots of a row: item i of the ordered list is slot i; the row words follow, then for each
+// item i the sum of its earlier months of the year (slot items + gzRowWordCount + i).
+enum TgzRowWord { gzAgeOfWork, gzYearX, gzMonthX, gzDuty, gzEmployType, gzMonthsThisYear, gzDeduction, gzRowWordCount };
+// "[AgeOfWork]", "[YearX]", "[MonthX]", "[Duty]", "[EmployType]", "本年月数", "专项附加扣除".
 QString RowWordName(int word);
 // Fills the row words of a salary row of that month (words[w] for each TgzRowWord w) and returns
 // the work age: the join year counts as the first year; 0 without a join date.
 int GzSetRowWords(TgzValue *words, int year, int month, const QDate &joined, const QString &duty,
                   const QString &employType);
 // What item k's formula may use: the items before it, and the row words; its own and later
-// labels are known but refused.
+// labels are known but refused (上月累计 may still name them).
 QVector<TgzSymbol> FormulaSymbols(const RgzAccountfields &items, int k);
 // Compiles item k's formula; empty when it has none or it is sound, else the message
 // "项目 %s 的公式有误: ...\r\n公式: ..."; *cause receives the part after the colon.

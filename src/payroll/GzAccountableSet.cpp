@@ -114,7 +114,7 @@ void TgzAccountableSet::OpenSheet(int year, int month, const QString &deptCode, 
                                   const QString &duty, const QString &employType)
 {
     ShowStored = showStored;
-    QString cond;
+        QString cond;
     TDBParameters params;
     if (empId > 0) {
         cond += QStringLiteral(" and e.Id=:EmpId");
@@ -160,6 +160,7 @@ void TgzAccountableSet::Reload()
 
 void TgzAccountableSet::readRows(const std::function<void()> &open)
 {
+    m_calc->Forget();   // earlier months and tax tables as they are stored now
     m_errors.clear();
     m_reported.clear();
     m_unrounded.clear();
@@ -220,7 +221,7 @@ TgzRowFacts TgzAccountableSet::factsOf(int row) const
     const QVariant joined = CellValue(row, JoindateFld);
     return {VarToInt(CellValue(row, YearXFld)), VarToInt(CellValue(row, MonthXFld)),
             joined.isNull() ? QDate() : VarToDate(joined), VarToStr(CellValue(row, EmpDutyFld)),
-            VarToStr(CellValue(row, EmployTypeFld))};
+            VarToStr(CellValue(row, EmployTypeFld)), VarToInt(CellValue(row, EmpIdFld))};
 }
 
 void TgzAccountableSet::rowValues(int row, TRowValues &out) const
@@ -272,7 +273,7 @@ void TgzAccountableSet::calcRow()
     TgzRowFailure failure;
     int age = 0;
     m_calc->Calculate(m_values, {YearXFld->AsInteger(), MonthXFld->AsInteger(), joined, EmpDutyFld->AsString(),
-                                 EmployTypeFld->AsString()},
+                                 EmployTypeFld->AsString(), EmpIdFld->AsInteger()},
                       &failure, &age);
     if (joined.isValid())
         AgeOfWorkFld->SetValue(age);

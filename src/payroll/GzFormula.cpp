@@ -1,5 +1,7 @@
 #include "payroll/GzFormula.h"
 
+#include "payroll/GzTaxRate.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -16,7 +18,19 @@ QString numberText(double d)
     return QString::number(d, 'g', 15);
 }
 
+const QString WordSum = QStringLiteral("累计");
+const QString WordPriorSum = QStringLiteral("上月累计");
+const QString WordIncomeTax = QStringLiteral("累计预扣税额");
+const QString WordBonusTax = QStringLiteral("年终奖个税");
+
 } // namespace
+
+const QStringList &GzFunctionWords()
+{
+    // Longest first: the tokenizer takes the first that matches.
+    static const QStringList words = {WordIncomeTax, WordBonusTax, WordPriorSum, WordSum};
+    return words;
+}
 
 bool TgzValue::ToNumber(double *out) const
 {
@@ -116,7 +130,17 @@ private:
             m_tok = End;
             return;
         }
-        if (const TgzSymbol *s = labelAt(m_pos)) {
+        const TgzSymbol *s = labelAt(m_pos);
+        // A function word wins over a label that only starts like it (累计 before 累计应纳税所得额
+        // loses, since that label is longer).
+        for (const QString &w : GzFunctionWords())
+            if (QStringView(m_s).mid(m_pos, w.size()) == w && (!s || s->Name.size() <= w.size())) {
+                m_pos += int(w.size());
+                m_tok = Word;
+                m_word = w;
+                return;
+            }
+        if (s) {
             m_pos += int(s->Name.size());
             if (!s->Refused.isEmpty()) {
                 setError(QStringLiteral("\"%1\" %2").arg(s->Name, s->Refused));
@@ -245,7 +269,7 @@ private:
             ++m_depth;
             break;
         case TgzFormula::Neg: case TgzFormula::Not: case TgzFormula::Jmp: case TgzFormula::Round:
-        case TgzFormula::Int: case TgzFormula::Abs:
+        case TgzFormula::Int: case TgzFormula::Abs: case TgzFormula::IncomeTax: case TgzFormula::BonusTax:
             break;
         case TgzFormula::Min: case TgzFormula::Max:
             m_depth -= arg - 1;
@@ -426,6 +450,24 @@ private:
             caseExpr();
             return;
         }
+        if (w == WordSum || w == WordPriorSum) {
+            next();
+            priorSum(w);
+            return;
+        }
+        if (w == WordIncomeTax || w == WordBonusTax) {
+            next();
+            const int n = arguments();
+            if (!m_error.isEmpty())
+                return;
+            if (n != 1) {
+                setError(QStringLiteral("函数 %1 的参数个数不对").arg(shown));
+                return;
+            }
+            put(w == WordIncomeTax ? TgzFormula::IncomeTax : TgzFormula::BonusTax);
+            m_f.m_usesTax = true;
+            return;
+        }
         struct Fn { const char *name; int minArgs, maxArgs; };
         static const Fn fns[] = {{"iif", 3, 3}, {"round", 1, 2}, {"int", 1, 1}, {"abs", 1, 1},
                                  {"min", 1, 64}, {"max", 1, 64}};
@@ -468,6 +510,45 @@ private:
             put(TgzFormula::Abs);
         else
             put(w == QLatin1String("min") ? TgzFormula::Min : TgzFormula::Max, n);
+    }
+    // After 累计 or 上月累计: "(" an item label ")". 累计 adds this row's value, so the item must be
+    // calculated before this one; 上月累计 reads stored months only and may name any numeric item.
+    void priorSum(const QString &w)
+    {
+        if (m_tok != LParen) {
+            expect(LParen, QStringLiteral("\"(\""));
+            return;
+        }
+        // The label is read here, not as a token: a refused label (this item, a later one) is
+        // fine for 上月累计.
+        const int n = int(m_s.size());
+        while (m_pos < n && m_s.at(m_pos).isSpace())
+            ++m_pos;
+        m_tokStart = m_pos;
+        const TgzSymbol *s = labelAt(m_pos);
+        if (!s || s->PriorSlot < 0) {
+            while (m_pos < n && m_s.at(m_pos) != QLatin1Char(')'))
+                ++m_pos;
+            setError(QStringLiteral("%1 的括号内应为一个数值项目, 不是 \"%2\"").arg(w, tokenText().trimmed()));
+            return;
+        }
+        m_pos += int(s->Name.size());
+        if (w == WordSum && !s->Refused.isEmpty()) {
+            setError(QStringLiteral("\"%1\" %2 (上月累计 可以)").arg(s->Name, s->Refused));
+            return;
+        }
+        m_f.m_readsPrior = true;
+        if (!m_f.m_used.contains(s->PriorSlot))
+            m_f.m_used.append(s->PriorSlot);
+        put(TgzFormula::PushVar, s->PriorSlot);
+        if (w == WordSum) {
+            if (!m_f.m_used.contains(s->Slot))
+                m_f.m_used.append(s->Slot);
+            put(TgzFormula::PushVar, s->Slot);
+            put(TgzFormula::Add);
+        }
+        next();
+        expect(RParen, QStringLiteral("\")\""));
     }
     // After "case": the searched form (case when c then v ... end) or the simple one
     // (case x when v then r ... end).
@@ -545,6 +626,8 @@ bool TgzFormula::Compile(const QString &text, const QVector<TgzSymbol> &symbols,
     m_used.clear();
     m_maxStack = 0;
     m_numeric = true;
+    m_readsPrior = false;
+    m_usesTax = false;
     m_valid = false;
     TgzFormulaParser p(*this, text, symbols);
     if (!p.run(error)) {
@@ -561,6 +644,20 @@ bool TgzFormula::Compile(const QString &text, const QVector<TgzSymbol> &symbols,
 namespace {
 
 const QString DivideByZero = QStringLiteral("除数为零");
+
+// The tax of x by the year's tables; false without them.
+bool taxOf(TgzFormula::Op op, double x, const TgzTaxTables *tax, double *out, QString *error)
+{
+    const TgzTaxTable *t = !tax ? nullptr : op == TgzFormula::IncomeTax ? &tax->Income : &tax->Bonus;
+    if (!t || t->IsEmpty()) {
+        if (error)
+            *error = QStringLiteral("没有适用于%1年的%2税率表").arg(tax ? tax->Year : 0)
+                         .arg(op == TgzFormula::IncomeTax ? GzTaxKindIncome : GzTaxKindBonus);
+        return false;
+    }
+    *out = op == TgzFormula::IncomeTax ? t->Tax(x) : t->BonusTax(x);
+    return true;
+}
 
 double roundTo(double v, double places)
 {
@@ -579,7 +676,7 @@ double extreme(const double *first, int n, bool wantMax)
 
 } // namespace
 
-bool TgzFormula::Evaluate(const TgzValue *vars, TgzValue &result, QString *error) const
+bool TgzFormula::Evaluate(const TgzValue *vars, TgzValue &result, QString *error, const TgzTaxTables *tax) const
 {
     if (!m_valid) {
         if (error)
@@ -588,7 +685,7 @@ bool TgzFormula::Evaluate(const TgzValue *vars, TgzValue &result, QString *error
     }
     if (m_numeric) {
         double d = 0;
-        if (!runNumeric(vars, d, error))
+        if (!runNumeric(vars, d, error, tax))
             return false;
         result.IsText = false;
         result.Num = d;
@@ -596,10 +693,10 @@ bool TgzFormula::Evaluate(const TgzValue *vars, TgzValue &result, QString *error
             result.Text = QString();
         return true;
     }
-    return runGeneral(vars, result, error);
+    return runGeneral(vars, result, error, tax);
 }
 
-bool TgzFormula::runNumeric(const TgzValue *vars, double &out, QString *error) const
+bool TgzFormula::runNumeric(const TgzValue *vars, double &out, QString *error, const TgzTaxTables *tax) const
 {
     double stackBuf[32];
     std::vector<double> big;
@@ -656,13 +753,18 @@ bool TgzFormula::runNumeric(const TgzValue *vars, double &out, QString *error) c
             st[sp] = extreme(st + sp, in.arg, in.op == Max);
             break;
         case PushText: st[++sp] = 0; break;   // never emitted in numeric formulas
+        case IncomeTax:
+        case BonusTax:
+            if (!taxOf(in.op, st[sp], tax, &st[sp], error))
+                return false;
+            break;
         }
     }
     out = st[0];
     return true;
 }
 
-bool TgzFormula::runGeneral(const TgzValue *vars, TgzValue &out, QString *error) const
+bool TgzFormula::runGeneral(const TgzValue *vars, TgzValue &out, QString *error, const TgzTaxTables *tax) const
 {
     std::vector<TgzValue> st(size_t(std::max(m_maxStack, 1)));
     int sp = -1;
@@ -758,12 +860,17 @@ bool TgzFormula::runGeneral(const TgzValue *vars, TgzValue &out, QString *error)
             --sp;
             break;
         }
-        case Neg: case Not: case Round: case Int: case Abs: {
+        case Neg: case Not: case Round: case Int: case Abs: case IncomeTax: case BonusTax: {
             double x = 0;
             if (!num(st[size_t(sp)], &x))
                 return false;
             double r = 0;
             switch (in.op) {
+            case IncomeTax:
+            case BonusTax:
+                if (!taxOf(in.op, x, tax, &r, error))
+                    return false;
+                break;
             case Neg: r = -x; break;
             case Not: r = x == 0; break;
             case Round: r = RoundShown(x, 0); break;

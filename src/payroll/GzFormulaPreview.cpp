@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 QString TgzFormulaPreview::Text() const
 {
@@ -66,7 +67,9 @@ TgzFormulaPreview PreviewFormula(const TgzPreviewSample &sample, const RgzAccoun
     if (k < 0 || k >= items.size())
         return out;
     const int words = int(items.size());
-    std::vector<TgzValue> vars(size_t(words + gzRowWordCount));
+    // Earlier months are not read here: their sums count 0, as in an employee's first month.
+    std::vector<TgzValue> vars(size_t(words + gzRowWordCount + words));
+    std::optional<TgzTaxTables> tax;
     const QDate joined = sample.Joindate.isNull() ? QDate() : VarToDateTime(sample.Joindate).date();
     GzSetRowWords(&vars[size_t(words)], sample.Year, sample.Month, joined, sample.Duty, sample.EmployType);
 
@@ -97,7 +100,9 @@ TgzFormulaPreview PreviewFormula(const TgzPreviewSample &sample, const RgzAccoun
         TgzValue result;
         QString why;
         QVariant value;
-        if (!f.Evaluate(vars.data(), result, &why) || !GzItemValue(it, result, &value, &why)) {
+        if (f.UsesTaxTables() && !tax)
+            tax = TgzTaxTables::ForYear(sample.Year);
+        if (!f.Evaluate(vars.data(), result, &why, tax ? &*tax : nullptr) || !GzItemValue(it, result, &value, &why)) {
             out.Problem = QStringLiteral("项目 %1 无法计算: %2").arg(it.FieldLabel, why);
             return out;
         }
@@ -106,7 +111,9 @@ TgzFormulaPreview PreviewFormula(const TgzPreviewSample &sample, const RgzAccoun
             out.Result = shown(i, value);
             QStringList inputs;
             for (int s : f.UsedSlots())
-                inputs << QStringLiteral("%1=%2").arg(s < words ? items.at(s).FieldLabel : RowWordName(s - words),
+                inputs << QStringLiteral("%1=%2").arg(s < words ? items.at(s).FieldLabel
+                                                      : s < words + gzRowWordCount ? RowWordName(s - words)
+                                                      : QStringLiteral("上月累计(%1)").arg(items.at(s - words - gzRowWordCount).FieldLabel),
                                                       vars[size_t(s)].ToText());
             out.Inputs = inputs.join(QStringLiteral(", "));
         }

@@ -22,8 +22,38 @@ TgzRowCalc::TgzRowCalc(const RgzAccountfields &items) : m_items(items)
             m_total = k;
         if (HasColumn(k) && items.at(k).HasFormula())
             m_problems[size_t(k)] = FormulaProblem(m_items, k, &m_formulas[size_t(k)], &m_causes[size_t(k)]);
+        m_usesTax = m_usesTax || m_formulas[size_t(k)].UsesTaxTables();
     }
-    m_slots.resize(n + gzRowWordCount);
+    // The year to date: the items named by 累计 and 上月累计, and whether 本年月数 or
+    // 专项附加扣除 is used at all.
+    const int prior = int(n) + gzRowWordCount;
+    std::vector<bool> summed(n, false);
+    bool yearToDate = false, deductions = false;
+    for (const TgzFormula &f : m_formulas)
+        for (int slot : f.UsedSlots()) {
+            if (slot >= prior)
+                summed[size_t(slot - prior)] = true;
+            yearToDate = yearToDate || slot >= prior || slot == int(n) + gzMonthsThisYear;
+            deductions = deductions || slot == int(n) + gzDeduction;
+        }
+    QStringList columns;
+    for (size_t i = 0; i < n; ++i)
+        if (summed[i]) {
+            m_priorItems.push_back(int(i));
+            columns << m_items.at(int(i)).FieldName;
+        }
+    if ((yearToDate || deductions) && !items.isEmpty())
+        m_ytd = std::make_unique<TgzYearToDate>(items.first().TableName, columns, deductions);
+    m_slots.resize(n + gzRowWordCount + n);
+}
+
+TgzRowCalc::~TgzRowCalc() = default;
+
+void TgzRowCalc::Forget()
+{
+    m_tax.clear();
+    if (m_ytd)
+        m_ytd->Clear();
 }
 
 bool TgzRowCalc::HasColumn(int k) const
@@ -48,6 +78,20 @@ bool TgzRowCalc::Calculate(std::vector<QVariant> &values, const TgzRowFacts &fac
     const int workAge = GzSetRowWords(&m_slots[n], facts.Year, facts.Month, facts.Joined, facts.Duty, facts.EmployType);
     if (age)
         *age = workAge;
+    const TgzTaxTables *tax = nullptr;
+    if (m_usesTax) {
+        auto at = m_tax.find(facts.Year);
+        if (at == m_tax.end())
+            at = m_tax.insert(facts.Year, TgzTaxTables::ForYear(facts.Year));
+        tax = &*at;
+    }
+    if (m_ytd) {
+        const TgzYearToDate::TEmployee &e = m_ytd->Of(facts.Year, facts.Month, facts.EmpId);
+        m_slots[n + gzMonthsThisYear] = TgzValue::Number(e.EarlierMonths + 1);
+        m_slots[n + gzDeduction] = TgzValue::Number(e.Deduction);
+        for (size_t i = 0; i < m_priorItems.size(); ++i)
+            m_slots[n + gzRowWordCount + size_t(m_priorItems[i])] = TgzValue::Number(i < e.Sums.size() ? e.Sums[i] : 0);
+    }
     TgzRowFailure failed;
     for (size_t k = 0; k < n; ++k) {
         const RgzAccountfield &it = m_items.at(int(k));
@@ -62,7 +106,7 @@ bool TgzRowCalc::Calculate(std::vector<QVariant> &values, const TgzRowFacts &fac
             if (!failed.Failed()) {
                 QString why = m_causes[k];
                 TgzValue result;
-                if (why.isEmpty() && m_formulas[k].Evaluate(m_slots.data(), result, &why))
+                if (why.isEmpty() && m_formulas[k].Evaluate(m_slots.data(), result, &why, tax))
                     GzItemValue(it, result, &v, &why);
                 if (!why.isEmpty())
                     failed = {int(k), why};

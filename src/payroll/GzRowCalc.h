@@ -7,9 +7,13 @@
 // formula sees it (typed, imported, or stored with more decimals by someone else), so that what
 // a cell shows, what formulas use and what is stored are one value.
 #include "payroll/GzAccountSet.h"
+#include "payroll/GzTaxRate.h"
+#include "payroll/GzYearToDate.h"
 
 #include <QDate>
+#include <QHash>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 // What a row's formulas may use besides its items (from the employee's month row).
@@ -19,6 +23,7 @@ struct TgzRowFacts {
     QDate Joined;
     QString Duty;
     QString EmployType;
+    int EmpId = 0;   // for the year to date and the deductions
 };
 
 // Why a row has no result: the item (its index in the item list) and the cause ("除数为零").
@@ -31,6 +36,7 @@ struct TgzRowFailure {
 class TgzRowCalc {
 public:
     explicit TgzRowCalc(const RgzAccountfields &items);
+    ~TgzRowCalc();
 
     const RgzAccountfields &Items() const { return m_items; }
     int Count() const { return int(m_items.size()); }
@@ -61,6 +67,10 @@ public:
     QString RowFailureText(int rowNo, const QString &employee, const TgzRowFailure &failure) const;
     // A value of item k as the sheet shows it (numbers with the item's decimals).
     QString ValueText(int k, const QVariant &value) const;
+    // The tax tables (once per year) and the earlier months and deductions (once per month) are
+    // read from the database when a formula first needs them; this drops what was read, so that
+    // the next calculation reads it again.
+    void Forget();
 
 private:
     RgzAccountfields m_items;
@@ -68,7 +78,11 @@ private:
     std::vector<QString> m_problems;   // full message
     std::vector<QString> m_causes;     // the compiler's words
     int m_total = -1;
+    bool m_usesTax = false;
+    std::unique_ptr<TgzYearToDate> m_ytd;   // when a formula reads the year to date
+    std::vector<int> m_priorItems;          // items whose earlier months are summed
     mutable std::vector<TgzValue> m_slots;
+    mutable QHash<int, TgzTaxTables> m_tax;   // by year
 };
 
 // Do two stored or shown values of a sheet cell say the same? Numbers compare by value, texts

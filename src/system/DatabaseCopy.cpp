@@ -17,7 +17,7 @@ namespace {
 const QStringList &seededTables()
 {
     static const QStringList t = {QStringLiteral("operator"), QStringLiteral("keyvalue"), QStringLiteral("options"),
-                                  QStringLiteral("backup"), QStringLiteral("agecount")};
+                                  QStringLiteral("backup"), QStringLiteral("agecount"), QStringLiteral("gz_taxrate")};
     return t;
 }
 

@@ -46,6 +46,13 @@ sqlite3 "$DB" "update gz_accoutable1 set f18=f18+1 where Id=(select min(Id) from
 if "$CLI" --db "$DB" payroll check >"$DIR/check"; then fail "check missed a changed value"; fi
 [ "$(grep -c $'\t餐费补贴\t' "$DIR/check")" = 1 ] || fail "changed value: $(cat "$DIR/check")"
 
+# The tax of a year-to-date taxable income and of an annual bonus, by the shipped tables.
+[ "$("$CLI" --db "$DB" payroll tax --income 144000 --year 2026)" = 11880.00 ] || fail "payroll tax --income"
+[ "$("$CLI" --db "$DB" payroll tax --bonus 36001 --year 2026)" = 3390.10 ] || fail "payroll tax --bonus"
+if "$CLI" --db "$DB" payroll tax --income 1000 --year 2018 >/dev/null 2>"$DIR/err"; then fail "tax without tables"; fi
+grep -q "没有适用于2018年的综合所得税率表" "$DIR/err" || fail "tax without tables: $(cat "$DIR/err")"
+if "$CLI" --db "$DB" payroll tax --income abc >/dev/null 2>&1; then fail "tax of a word"; fi
+
 # The next month, copied; locked months refuse deletion until unlocked.
 if [ "$M" = 12 ]; then NY=$((Y + 1)); NM=1; else NY=$Y; NM=$((M + 1)); fi
 "$CLI" --db "$DB" payroll create-month "$NY" "$NM" --copy >/dev/null || fail "create with copy"

@@ -520,9 +520,9 @@ TEST_P(GzPayrollTest, SalaryTablesAreIndexedOnMonthempId)
     EXPECT_EQ(VarToInt(value(indexes)), 1);
     Session.Execute("drop index gz_accoutable1_MonthempId");
     EXPECT_EQ(VarToInt(value(indexes)), 0);
-    Session.Execute("update sysversion set Version=2");
-    TSchema::Prepare(Session);
-    EXPECT_EQ(TSchema::StoredVersion(Session), TSchema::CurrentVersion());
+    // The step that adds the indexes, on its own (later steps create tables that exist here).
+    TSchema::Upgrade(Session, 2, 3, [](int v) { return TSchema::ShippedUpgrade(Session, v); });
+    EXPECT_EQ(TSchema::StoredVersion(Session), 3);
     EXPECT_EQ(VarToInt(value(indexes)), 1);
 }
 
@@ -819,6 +819,85 @@ TEST_P(GzPayrollTest, AssignmentsSaveOnlyWhatChanged)
     EXPECT_FALSE(TgzAccountempSet::AccountOf(9, &acc));
     s.Open(QString(), a.Id);
     EXPECT_EQ(s.RecordCount(), 1);
+}
+
+// Wage tax under the cumulative withholding method over four months: earlier months from what is
+// stored, special additional deductions from the month they begin, a joiner's first month, and
+// months of another year left out.
+TEST_P(GzPayrollTest, CumulativeWithholdingOverTheYear)
+{
+    const RgzAccount a = NewTestAccount("A");
+    const RgzAccountfield pay = NewTestItem(a, "应发合计", {}, 2, true);
+    const RgzAccountfield ins = NewTestItem(a, "专项扣除合计");
+    NewTestItem(a, "专项附加", "专项附加扣除");
+    const RgzAccountfield taxable =
+        NewTestItem(a, "累计应纳税所得额", "累计(应发合计) - 累计(专项扣除合计) - 累计(专项附加) - 5000*本年月数");
+    const RgzAccountfield tax = NewTestItem(a, "个人所得税", "max(0, 累计预扣税额(累计应纳税所得额) - 上月累计(个人所得税))");
+    const RgzAccountfield months = NewTestItem(a, "月数", "本年月数", 0);
+    employee(1, "张三", "01", 2020, a.Id);
+    Session.Execute("insert into empdeduction(Id, EmpId, Kind, Amount, BeginDate, EndDate) values(1, 1, '子女教育', 2000, :B, null)",
+                    {MakeParam("B", QDate(2026, 2, 1))});
+    // A deduction that ended before the months of the sheet, and one of another employee.
+    Session.Execute("insert into empdeduction(Id, EmpId, Kind, Amount, BeginDate, EndDate) values(2, 1, '住房租金', 1500, :B, :E)",
+                    {MakeParam("B", QDate(2025, 1, 1)), MakeParam("E", QDate(2025, 12, 1))});
+    auto typeIn = [&](int year, int month, double gross, double insurance) {
+        Session.Execute(QStringLiteral("update %1 set %2=:P, %3=:I where MonthempId in (select me.Id from gz_monthemp me, gz_month m "
+                                       "where me.MonthId=m.Id and m.YearX=:Y and m.MonthX=:M)")
+                            .arg(a.Acountable, pay.FieldName, ins.FieldName),
+                        {MakeParam("P", gross), MakeParam("I", insurance), MakeParam("Y", year), MakeParam("M", month)});
+    };
+    auto calculate = [&](int year, int month) {
+        TgzAccountableSet s(a);
+        s.OpenSheet(year, month, QString(), false);
+        ASSERT_TRUE(s.SaveSheet()) << RecordedMessages();
+    };
+    auto stored = [&](const RgzAccountfield &f, int month, int emp) {
+        return VarToFloat(value(QStringLiteral("select d.%1 from %2 d, gz_monthemp me, gz_month m where d.MonthempId=me.Id "
+                                               "and me.MonthId=m.Id and m.YearX=2026 and m.MonthX=%3 and me.EmpId=%4")
+                                    .arg(f.FieldName, a.Acountable).arg(month).arg(emp)));
+    };
+    ASSERT_TRUE(TgzMonthSet::CreateMonth({2025, 12}));   // another year: never counted
+    typeIn(2025, 12, 90000, 0);
+    calculate(2025, 12);
+    for (int m = 1; m <= 4; ++m) {
+        if (m == 3)
+            employee(2, "李四", "01", 2026, a.Id);   // joins in March
+        ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, m}));
+        typeIn(2026, m, 20000, 2500);
+        calculate(2026, m);
+    }
+    // 12,500 taxable in January; 10,500 a month from February with the deduction.
+    const double want[] = {375, 315, 315, 875};
+    for (int m = 1; m <= 4; ++m) {
+        EXPECT_DOUBLE_EQ(stored(tax, m, 1), want[m - 1]) << m;
+        EXPECT_DOUBLE_EQ(stored(months, m, 1), m);
+    }
+    EXPECT_DOUBLE_EQ(stored(taxable, 4, 1), 44000);
+    EXPECT_DOUBLE_EQ(stored(months, 3, 2), 1);
+    EXPECT_DOUBLE_EQ(stored(tax, 3, 2), 375);
+    EXPECT_DOUBLE_EQ(stored(tax, 4, 2), 375);
+    // A change of an earlier month shows in the later months the next time they are calculated.
+    typeIn(2026, 1, 30000, 2500);
+    calculate(2026, 1);
+    EXPECT_DOUBLE_EQ(stored(tax, 1, 1), 675);
+    calculate(2026, 2);
+    EXPECT_DOUBLE_EQ(stored(taxable, 2, 1), 33000);
+    EXPECT_DOUBLE_EQ(stored(tax, 2, 1), 315);   // 990 - 675
+}
+
+TEST_P(GzPayrollTest, ItemLabelsMayNotBeFunctionWords)
+{
+    const RgzAccount a = NewTestAccount("A");
+    for (const char *label : {"累计", "上月累计", "本年月数", "专项附加扣除", "累计预扣税额"}) {
+        TgzAccountfieldsSet s;
+        s.OpenItems(a.Id);
+        RgzAccountfield f;
+        f.AcountId = a.Id;
+        f.FieldLabel = QString::fromUtf8(label);
+        EXPECT_FALSE(s.SaveItem(f)) << label;
+        EXPECT_NE(RecordedMessages().find("是公式中的函数名, 不能作为项目名称"), std::string::npos) << label;
+    }
+    EXPECT_EQ(count("gz_accountfields"), 0);
 }
 
 INSTANTIATE_ENGINES(GzPayrollTest);

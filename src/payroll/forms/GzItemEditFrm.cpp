@@ -20,7 +20,8 @@
 namespace {
 
 // What the row words stand for, shown beside them in the word list.
-const char *const RowWordHints[gzRowWordCount] = {"工龄(年)", "工资表年份", "工资表月份", "岗位(文字)", "用工形式(文字)"};
+const char *const RowWordHints[gzRowWordCount] = {"工龄(年)", "工资表年份", "工资表月份", "岗位(文字)", "用工形式(文字)",
+                                                  "本年有工资的月数(含本月)", "本月专项附加扣除合计"};
 
 } // namespace
 

@@ -473,6 +473,29 @@ create table gz_operatordepts (
   DeptId varchar(50)
 );
 
+-- gz_taxrate: wage-tax brackets by kind ('综合所得' cumulative, '年终奖' annual bonus) and the
+-- year from which they apply; Upper null is the last bracket, Rate in percent
+create table gz_taxrate (
+  Id integer primary key,
+  Kind varchar(20),
+  FromYear integer,
+  Upper float,
+  Rate float,
+  QuickDeduction float
+);
+
+-- empdeduction: an employee's special additional deductions per month; BeginDate and EndDate are
+-- the first days of their months, EndDate null for open-ended
+create table empdeduction (
+  Id integer primary key,
+  EmpId integer,
+  Kind varchar(50),
+  Amount float,
+  BeginDate datetime,
+  EndDate datetime,
+  Notes text
+);
+
 -- syscols: saved grid layouts by layout key
 create table syscols (
   F02 integer primary key,
