@@ -45,9 +45,10 @@ const TSampleItem SampleItems[] = {
     {"失业保险", "应发合计*0.5%", 2, gzNumeric, false},
     {"住房公积金", "应发合计*12%", 0, gzNumeric, false},
     {"社保合计", "养老保险+医疗保险+失业保险+住房公积金", 2, gzNumeric, false},
-    {"应税所得", "max(应发合计-社保合计-5000, 0)", 2, gzNumeric, false},
-    {"个人所得税", "case when 应税所得<=3000 then 应税所得*3% when 应税所得<=12000 then 应税所得*10%-210 "
-                   "when 应税所得<=25000 then 应税所得*20%-1410 else 应税所得*25%-2660 end", 2, gzNumeric, false},
+    {"专项附加", "专项附加扣除", 2, gzNumeric, false},
+    // Withheld under the cumulative method: the year's taxable income less what was withheld.
+    {"个人所得税", "max(0, 累计预扣税额(累计(应发合计) - 累计(社保合计) - 累计(专项附加) - 5000*本年月数) "
+                   "- 上月累计(个人所得税))", 2, gzNumeric, false},
     {"扣款合计", "社保合计+个人所得税+其他扣款", 2, gzNumeric, false},
     {"实发工资", "应发合计-扣款合计", 2, gzNumeric, false},
     {"工资档次", "iif(应发合计>=8000, '高', iif(应发合计>=5000, '中', '低'))", 0, gzText, false},

@@ -1,6 +1,7 @@
 #pragma once
 // The sample salary account set of the demo company and the benchmarks: 30 items, 20 of them
-// calculated (work-age pay, overtime, leave deductions, social insurance, income tax, net pay).
+// calculated (work-age pay, overtime, leave deductions, social insurance, special additional
+// deductions, income tax withheld under the cumulative method, net pay).
 #include "payroll/GzAccountSet.h"
 #include "payroll/GzMonthSet.h"
 

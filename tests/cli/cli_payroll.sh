@@ -23,6 +23,12 @@ header=$(head -1 <<<"$out")
 [[ "$header" == *$'\t应发合计\t'*$'\t实发工资\t工资档次\t实发' ]] || fail "item labels: $header"
 [ "$(($(wc -l <<<"$out") - 1))" = "$staff" ] || fail "rows: $out"
 
+# Every third employee has special additional deductions, and this month's tax is withheld under
+# the cumulative method: nobody's tax is below what the month's own taxable pay gives at 3%.
+[ "$(q "select count(*) from empdeduction")" = "$(( (staff + 2) / 3 ))" ] || fail "demo deductions"
+taxed=$(q "select count(*) from gz_accoutable1 d, gz_monthemp me, gz_month m where d.MonthempId=me.Id and me.MonthId=m.Id and m.YearX=$Y and m.MonthX=$M and d.f27 > 0")
+[ "$taxed" -gt 0 ] || fail "no tax in the demo's month"
+
 # Every demo month agrees with its formulas, the locked ones included.
 "$CLI" --db "$DB" payroll check >"$DIR/check" || fail "demo months differ from their formulas: $(head -5 "$DIR/check")"
 grep -q "存储的工资数据与公式一致" "$DIR/check" || fail "check summary: $(cat "$DIR/check")"

@@ -7,6 +7,7 @@
 #include "payroll/GzAccountempSet.h"
 #include "payroll/GzMonthSet.h"
 #include "payroll/GzOperatorDeptSet.h"
+#include "payroll/GzTemplate.h"
 #include "payroll/GzTestData.h"
 #include "session/Operator.h"
 #include "support/TestEngine.h"
@@ -898,6 +899,46 @@ TEST_P(GzPayrollTest, ItemLabelsMayNotBeFunctionWords)
         EXPECT_NE(RecordedMessages().find("是公式中的函数名, 不能作为项目名称"), std::string::npos) << label;
     }
     EXPECT_EQ(count("gz_accountfields"), 0);
+}
+
+// The wage-tax template as a set is built from it: 20,000 base pay, insurance and fund shares of
+// 2,500 and 2,000 of special additional deductions from January withhold 315.00 a month in
+// January to March and 735.00 in April.
+TEST_P(GzPayrollTest, WageTaxTemplateWithholdsMonthByMonth)
+{
+    const RgzAccount a = NewTestAccount("职员");
+    RgzAccountfields typed;
+    ASSERT_TRUE(GzAddTemplateItems(a, gzTemplateWageTax, &typed)) << RecordedMessages();
+    const RgzAccountfields items = TgzAccountfieldsSet::ReadItems(a.Id);
+    ASSERT_EQ(items.size(), 19);
+    auto item = [&](const char *label) {
+        for (const RgzAccountfield &f : items)
+            if (f.FieldLabel == QString::fromUtf8(label))
+                return f;
+        ADD_FAILURE() << label;
+        return RgzAccountfield();
+    };
+    employee(1, "张三", "01", 2020, a.Id);
+    Session.Execute("insert into empdeduction(Id, EmpId, Kind, Amount, BeginDate, EndDate) values(1, 1, '子女教育', 2000, :B, null)",
+                    {MakeParam("B", QDate(2026, 1, 1))});
+    for (int m = 1; m <= 4; ++m) {
+        ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, m}));
+        // Insurance 10,000 x 10.5% = 1,050 and fund 14,500 x 10% = 1,450.
+        Session.Execute(QStringLiteral("update %1 set %2=20000, %3=10000, %4=14500, %5=10").arg(a.Acountable,
+                            item("基本工资").FieldName, item("社保基数").FieldName, item("公积金基数").FieldName,
+                            item("公积金比例").FieldName));
+        TgzAccountableSet s(a);
+        s.OpenSheet(2026, m, QString(), false);
+        ASSERT_TRUE(s.SaveSheet()) << RecordedMessages();
+    }
+    const RgzAccountfield tax = item("个人所得税"), net = item("实发工资");
+    const double want[] = {315, 315, 315, 735};
+    for (int m = 1; m <= 4; ++m) {
+        const QString at = QStringLiteral(" from %1 d, gz_monthemp me, gz_month m where d.MonthempId=me.Id and me.MonthId=m.Id "
+                                          "and m.YearX=2026 and m.MonthX=%2").arg(a.Acountable).arg(m);
+        EXPECT_DOUBLE_EQ(VarToFloat(value("select d." + tax.FieldName + at)), want[m - 1]) << m;
+        EXPECT_DOUBLE_EQ(VarToFloat(value("select d." + net.FieldName + at)), 20000 - 2500 - want[m - 1]) << m;
+    }
 }
 
 INSTANTIATE_ENGINES(GzPayrollTest);

@@ -1,10 +1,11 @@
 // Demo step 50: the sample salary account set (30 items, 20 calculated), every employee in
-// service assigned to it, and twelve months of payroll up to this month, each created from the
+// service assigned to it, special additional deductions for every third of them, and twelve months of payroll up to this month, each created from the
 // month before (values copied), given its own attendance and overtime, calculated and saved as
 // the salary sheet saves it. The older months are locked, as an office locks paid months.
 #include "cli/Demo.h"
 
 #include "data/engine/Database.h"
+#include "data/hxLib.h"
 #include "payroll/GzAccountableSet.h"
 #include "payroll/GzAccountempSet.h"
 #include "payroll/GzMonthSet.h"
@@ -12,6 +13,8 @@
 #include "session/Operator.h"
 
 #include <QDate>
+#include <QSqlQuery>
+#include <iterator>
 
 namespace {
 
@@ -28,6 +31,32 @@ void dropLaterJoiners(const RgzAccount &a, const TYearMonth &ym)
                                         "m.YearX=:YearX and m.MonthX=:MonthX and me.Joindate >= :MonthEnd");
     Session.Execute(QStringLiteral("delete from %1 where MonthempId in (%2)").arg(a.Acountable, rows), p);
     Session.Execute(QStringLiteral("delete from gz_monthemp where Id in (%1)").arg(rows), p);
+}
+
+// Every third employee in service has special additional deductions from the first demo month.
+int addDeductions(const TYearMonth &from)
+{
+    struct TKind { const char *kind; double amount; };
+    static const TKind kinds[] = {{"子女教育", 2000}, {"赡养老人", 3000}, {"住房租金", 1500}, {"住房贷款利息", 1000}};
+    QVector<int> emps;
+    QSqlQuery q = Session.Select(QStringLiteral("select Id from employee where JoutId is null order by Id"));
+    while (q.next())
+        emps.append(q.value(0).toInt());
+    int id = VarToInt(Session.SelectValue(QStringLiteral("select max(Id) from empdeduction")));
+    int n = 0;
+    InTransaction([&] {
+        for (int i = 0; i < emps.size(); i += 3) {
+            const TKind &k = kinds[(i / 3) % std::size(kinds)];
+            Session.Execute(QStringLiteral("insert into empdeduction(Id, EmpId, Kind, Amount, BeginDate, EndDate, Notes) "
+                                           "values(:Id, :EmpId, :Kind, :Amount, :BeginDate, null, null)"),
+                            {MakeParam(QStringLiteral("Id"), ++id), MakeParam(QStringLiteral("EmpId"), emps.at(i)),
+                             MakeParam(QStringLiteral("Kind"), QString::fromUtf8(k.kind)),
+                             MakeParam(QStringLiteral("Amount"), k.amount),
+                             MakeParam(QStringLiteral("BeginDate"), QDate(from.Year, from.Month, 1))});
+            ++n;
+        }
+    });
+    return n;
 }
 
 void runPayrollDemo(TDemoContext &c)
@@ -47,6 +76,7 @@ void runPayrollDemo(TDemoContext &c)
     TYearMonth ym{today.year(), today.month()};
     for (int k = 1; k < DemoMonths; ++k)
         ym = ym.Prior();
+    const int withDeductions = addDeductions(ym);
     TgzAccountableSet sheet(a);
     int rows = 0;
     for (int k = 0; k < DemoMonths; ++k, ym = ym.Next()) {
@@ -61,7 +91,8 @@ void runPayrollDemo(TDemoContext &c)
         if (k < DemoMonths - OpenMonths)
             TgzMonthSet::SetMonthLocked(ym, true);
     }
-    c.Progress(QStringLiteral("  工资: 账套 %1, %2 个月, 本月 %3 人").arg(a.AcountName).arg(DemoMonths).arg(rows));
+    c.Progress(QStringLiteral("  工资: 账套 %1, %2 个月, 本月 %3 人, %4 人有专项附加扣除").arg(a.AcountName).arg(DemoMonths).arg(rows)
+                   .arg(withDeductions));
 }
 
 TDemoRegistrar reg({50, QStringLiteral("工资账套与十二个月工资"), runPayrollDemo});

@@ -2,8 +2,10 @@
 
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
+#include "payroll/GzTemplate.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,12 +26,21 @@ TgzAccountEditFrm::TgzAccountEditFrm(const RgzAccount &account, TSave save, QWid
     form->addRow(QStringLiteral("账套名称"), edtName);
     form->addRow(QStringLiteral("账套说明"), memNotes);
     form->addRow(QString(), chkActive);
+    if (account.Id <= 0) {
+        cboTemplate = new QComboBox;
+        cboTemplate->addItems(GzTemplateNames());
+        form->addRow(QStringLiteral("账套模板"), cboTemplate);
+    }
     connect(edtName, &QLineEdit::returnPressed, this, [this] { OkClick(); });
     setTabOrder(edtName, memNotes);
     setTabOrder(memNotes, chkActive);
+    if (cboTemplate)
+        setTabOrder(chkActive, cboTemplate);
     resize(380, 240);
     edtName->setFocus();
 }
+
+int TgzAccountEditFrm::Template() const { return cboTemplate ? cboTemplate->currentIndex() : gzTemplateEmpty; }
 
 void TgzAccountEditFrm::OkClick()
 {

@@ -1,12 +1,14 @@
 #pragma once
-// "账套": the name, description and "当前有效" of a salary account set. The caller's save
-// function stores the record; the dialog closes when it succeeds and stays open otherwise.
+// "账套": the name, description and "当前有效" of a salary account set, and for a new set the
+// template its items come from. The caller's save function stores the record; the dialog closes
+// when it succeeds and stays open otherwise.
 #include "payroll/GzAccountSet.h"
 #include "ui/windows/aFrm.h"
 
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -24,6 +26,9 @@ public:
     QLineEdit *edtName;
     QPlainTextEdit *memNotes;
     QCheckBox *chkActive;
+    QComboBox *cboTemplate = nullptr;   // new sets only
+    // The template chosen for a new set (TgzTemplate; empty for an existing one).
+    int Template() const;
 
 private:
     TSave m_save;

@@ -1,7 +1,12 @@
 #include "payroll/forms/GzAccountFrm.h"
 
+#include "payroll/GzDbs.h"
+#include "payroll/GzTemplate.h"
+
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
+#include "payroll/GzDbs.h"
+#include "payroll/GzTemplate.h"
 #include "payroll/forms/GzAccountEditFrm.h"
 #include "payroll/forms/GzFormKit.h"
 #include "payroll/forms/GzItemEditFrm.h"
@@ -237,7 +242,16 @@ void TgzAccountFrm::NewAccountClick()
     a.Active = true;
     a.Architect = CurrentOperator.LoginId;
     a.Architime = QDateTime::currentDateTime();
-    TgzAccountEditFrm dlg(a, [this](RgzAccount &r) { return Accounts.SaveAccount(r); }, this);
+    // The set and its template's items are stored together or not at all.
+    TgzAccountEditFrm dlg(a, [this, &dlg](RgzAccount &r) {
+        RgzAccount stored = r;
+        if (!AllOrNothing([&] { return Accounts.SaveAccount(stored) && GzAddTemplateItems(stored, dlg.Template()); })) {
+            Accounts.Open();
+            return false;
+        }
+        r = stored;
+        return true;
+    }, this);
     if (RunAccountDialog(dlg) != QDialog::Accepted)
         return;
     QTreeWidgetItem *node = addNode(dlg.Account);

@@ -169,6 +169,14 @@ void TgzItemEditFrm::fillWords()
         auto *it = new QListWidgetItem(QStringLiteral("%1  %2").arg(RowWordName(w), QString::fromUtf8(RowWordHints[w])), lstWords);
         it->setData(Qt::UserRole, RowWordName(w));
     }
+    // The wage-tax functions, inserted with their opening bracket.
+    static const char *const FunctionHints[] = {"按税率表算累计预扣税额", "全年一次性奖金的个税", "本年以前各月的合计",
+                                                "本年截至本月的合计"};
+    for (int f = 0; f < GzFunctionWords().size(); ++f) {
+        const QString word = GzFunctionWords().at(f) + QLatin1Char('(');
+        auto *it = new QListWidgetItem(QStringLiteral("%1)  %2").arg(word, QString::fromUtf8(FunctionHints[f])), lstWords);
+        it->setData(Qt::UserRole, word);
+    }
 }
 
 void TgzItemEditFrm::InsertWord(const QString &word)
