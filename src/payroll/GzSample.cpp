@@ -4,6 +4,7 @@
 #include "data/hxLib.h"
 #include "payroll/GzFormula.h"
 #include "payroll/GzRowCalc.h"
+#include "payroll/GzTemplate.h"
 
 #include <QSqlQuery>
 #include <iterator>
@@ -66,21 +67,18 @@ RgzAccount CreateSampleAccount(const QString &name, RgzAccountfields *typed)
     a.Architect = QStringLiteral("sa");
     if (!sets.SaveAccount(a))
         throw EDatabaseError(QStringLiteral("示例工资账套没有保存"));
-    TgzAccountfieldsSet items;
-    items.OpenItems(a.Id);
+    RgzAccountfields items;
     for (const TSampleItem &d : SampleItems) {
         RgzAccountfield f;
-        f.AcountId = a.Id;
         f.FieldLabel = QString::fromUtf8(d.label);
         f.FieldFormula = QString::fromUtf8(d.formula);
         f.Xiaoshu = d.xiaoshu;
         f.FieldType = d.type;
         f.IsTotal = d.total;
-        if (!items.SaveItem(f))
-            throw EDatabaseError(QStringLiteral("示例工资项目 %1 没有保存").arg(f.FieldLabel));
-        if (!f.HasFormula() && typed)
-            typed->append(f);
+        items.append(f);
     }
+    if (!GzAddItems(a, items, typed))
+        throw EDatabaseError(QStringLiteral("示例工资项目没有保存"));
     return a;
 }
 

@@ -45,26 +45,33 @@ bool GzAddTemplateItems(const RgzAccount &a, int tpl, RgzAccountfields *typed)
 {
     if (tpl != gzTemplateWageTax)
         return true;
-    RgzAccountfields added;
+    RgzAccountfields items;
+    for (const TTemplateItem &d : WageTaxItems) {
+        RgzAccountfield f;
+        f.FieldLabel = QString::fromUtf8(d.label);
+        f.FieldFormula = QString::fromUtf8(d.formula);
+        f.FieldType = gzNumeric;
+        f.Xiaoshu = 2;
+        f.IsTotal = d.total;
+        items.append(f);
+    }
+    return GzAddItems(a, items, typed);
+}
+
+bool GzAddItems(const RgzAccount &a, RgzAccountfields &items, RgzAccountfields *typed)
+{
     const bool ok = AllOrNothing([&] {
-        TgzAccountfieldsSet items;
-        items.OpenItems(a.Id);
-        for (const TTemplateItem &d : WageTaxItems) {
-            RgzAccountfield f;
+        TgzAccountfieldsSet set;
+        set.OpenItems(a.Id);
+        for (RgzAccountfield &f : items) {
             f.AcountId = a.Id;
-            f.FieldLabel = QString::fromUtf8(d.label);
-            f.FieldFormula = QString::fromUtf8(d.formula);
-            f.FieldType = gzNumeric;
-            f.Xiaoshu = 2;
-            f.IsTotal = d.total;
-            if (!items.SaveItem(f))
+            if (!set.SaveItem(f))
                 return false;
-            added.append(f);
         }
         return true;
     });
     if (ok && typed)
-        for (const RgzAccountfield &f : added)
+        for (const RgzAccountfield &f : items)
             if (!f.HasFormula())
                 typed->append(f);
     return ok;

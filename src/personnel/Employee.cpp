@@ -67,6 +67,7 @@ const char *const kDeletes[] = {
     "delete from relationship where EmpId=:EmpId",
     "delete from workstory where EmpId=:EmpId",
     "delete from education where EmpId=:EmpId",
+    "delete from empdeduction where EmpId=:EmpId",
     "delete from gz_accountemp where EmpId=:EmpId",
 };
 

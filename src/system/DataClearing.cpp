@@ -33,12 +33,13 @@ QStringList TDataClearing::Statements(TClearScope scope)
                      QStringLiteral("delete from rewards"),      QStringLiteral("delete from vacation"),
                      QStringLiteral("delete from emptrials")};
     if (scope == csAll) {
-        // The family, work history and education rows go with their employees: new employees
+        // The family, work history, education and tax deduction rows go with their employees: new employees
         // reuse the keys (max+1) and would otherwise inherit them.
         s << QStringLiteral("delete from empback") << QStringLiteral("delete from empjout") << QStringLiteral("delete from empjoin")
           << QStringLiteral("delete from photo") << QStringLiteral("delete from empimages")
           << QStringLiteral("delete from relationship") << QStringLiteral("delete from workstory")
-          << QStringLiteral("delete from education") << QStringLiteral("delete from employee")
+          << QStringLiteral("delete from education") << QStringLiteral("delete from empdeduction")
+          << QStringLiteral("delete from employee")
           << QStringLiteral("delete from department");
     }
     return s;

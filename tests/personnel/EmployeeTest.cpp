@@ -229,7 +229,7 @@ TEST_P(EmployeeTest, DeleteRemovesEverythingThatRefersToTheEmployee)
     Session.Execute("insert into empback(JoutId, Backman) values(1, 'x')");
     Session.Execute("insert into empjout(Id, EmpId) values(2, :E)", {MakeParam("E", other)});
     Session.Execute("insert into empback(JoutId, Backman) values(2, 'y')");
-    for (const char *t : {"relationship", "workstory", "education", "empimages"})
+    for (const char *t : {"relationship", "workstory", "education", "empimages", "empdeduction"})
         Session.Execute(QStringLiteral("insert into %1(Id, EmpId) values(1, :E)").arg(t), {MakeParam("E", id)});
     Session.Execute("insert into gz_accountemp(EmpId, AccountId) values(:E, 1)", {MakeParam("E", id)});
     ASSERT_TRUE(SavePhoto(id, QByteArray("jpeg")));
@@ -237,7 +237,7 @@ TEST_P(EmployeeTest, DeleteRemovesEverythingThatRefersToTheEmployee)
     REmployee e;
     e.Id = id;
     ASSERT_TRUE(TEmployeeSet::DeleteEmployee(e));
-    for (const char *t : {"relationship", "workstory", "education", "empimages", "gz_accountemp", "photo", "empjoin"})
+    for (const char *t : {"relationship", "workstory", "education", "empimages", "empdeduction", "gz_accountemp", "photo", "empjoin"})
         EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where EmpId=%2").arg(t).arg(id)), 0) << t;
     EXPECT_EQ(count("select count(*) from empback"), 1);        // only the other employee's re-entry
     EXPECT_EQ(count("select count(*) from empjout"), 1);

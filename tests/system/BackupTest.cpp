@@ -200,6 +200,7 @@ TEST_P(BackupTest, ClearingAllLeavesNothingForTheNextEmployeeToInherit)
     Session.Execute(QStringLiteral("insert into relationship (Id, EmpId, Name) values (1, 1, '张父')"));
     Session.Execute(QStringLiteral("insert into workstory (Id, EmpId, Company) values (1, 1, '旧公司')"));
     Session.Execute(QStringLiteral("insert into education (Id, EmpId, School) values (1, 1, '某大学')"));
+    Session.Execute(QStringLiteral("insert into empdeduction (Id, EmpId, Kind, Amount) values (1, 1, '子女教育', 2000)"));
     Session.Execute(QStringLiteral("insert into contracts (ContractId, EmpId) values (1, 1)"));
     addDept(QStringLiteral("01"));
     // A payroll month with its frozen employee and a salary row of an account set.
@@ -222,7 +223,7 @@ TEST_P(BackupTest, ClearingAllLeavesNothingForTheNextEmployeeToInherit)
     const int next = VarToInt(Session.SelectValue(QStringLiteral("select max(Id) from employee"))) + 1;
     EXPECT_EQ(next, 1);
     for (const QString &t : {QStringLiteral("relationship"), QStringLiteral("workstory"), QStringLiteral("education"),
-                             QStringLiteral("employee"), QStringLiteral("department")})
+                             QStringLiteral("empdeduction"), QStringLiteral("employee"), QStringLiteral("department")})
         EXPECT_EQ(count(t), 0) << t.toStdString();
     EXPECT_EQ(count(QStringLiteral("operator")), 1);
     EXPECT_EQ(count(QStringLiteral("backup")), 1);
