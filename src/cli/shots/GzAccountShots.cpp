@@ -1,8 +1,10 @@
-// Screenshots of the payroll set-up and totals windows: "工资帐套" with the item dialog,
+// Screenshots of the payroll set-up and totals windows: "工资帐套" with the item dialog and the
+// new-set dialog with its templates,
 // "员工设置", "月工资统计表" (by department, with its chart) and "工资项目统计表".
 #include "cli/Screenshots.h"
 
 #include "payroll/GzAccountSet.h"
+#include "payroll/forms/GzAccountEditFrm.h"
 #include "payroll/forms/GzAccountFrm.h"
 #include "payroll/forms/GzAccountempFrm.h"
 #include "payroll/forms/GzItemEditFrm.h"
@@ -10,6 +12,7 @@
 #include "payroll/forms/GzTotalByMonthFrm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 
 namespace {
@@ -32,10 +35,18 @@ TScreenshotRegistrar regItem(QStringLiteral("gz_item_edit"), []() -> QWidget * {
     const RgzAccount a = firstAccount();
     RgzAccountfield tax;
     for (const RgzAccountfield &f : TgzAccountfieldsSet::ReadItems(a.Id))
-        if (f.FieldLabel == QStringLiteral("养老保险"))
+        if (f.FieldLabel == QStringLiteral("个人所得税"))
             tax = f;
     auto *d = new TgzItemEditFrm(a, tax, {});
     d->ToggleHelp();
+    return d;
+});
+
+TScreenshotRegistrar regNew(QStringLiteral("gz_account_new"), []() -> QWidget * {
+    RgzAccount a;
+    a.Active = true;
+    auto *d = new TgzAccountEditFrm(a, {});
+    d->cboTemplate->setCurrentIndex(1);
     return d;
 });
 
