@@ -280,7 +280,6 @@ QString TEmployeeSet::QueryText(const QString &top, const QString &where)
 QString TEmployeeSet::WhereText(TEmployeeWhere &w, const ROperatorRight &rights)
 {
     w.FlushEdits();
-    const QString like = Session.Dialect().LikeOperator();
     TCriteria c;
     // The operator's departments come first: the other criteria narrow within them.
     if (rights.RestrictsEmployees()) {
@@ -305,8 +304,9 @@ QString TEmployeeSet::WhereText(TEmployeeWhere &w, const ROperatorRight &rights)
         c.Add(QStringLiteral(" and e.Id=%1").arg(w.EmpIdFld->AsInteger()));
     c.Contains(QStringLiteral("Code"), w.CodeFld);
     if (!w.NameFld->AsString().isEmpty()) {
-        const QString n = QuotedSqlText(w.NameFld->AsString());
-        c.Add(QStringLiteral(" and (Name %1 '%%2%' or NickName %1 '%%2%')").arg(like, n));
+        const QString n = w.NameFld->AsString();
+        c.Add(QStringLiteral(" and (%1 or %2)")
+                  .arg(TCriteria::ContainsCondition(QStringLiteral("Name"), n), TCriteria::ContainsCondition(QStringLiteral("NickName"), n)));
     }
     number(workAge, ">=", w.WorkAge1Fld);
     number(workAge, "<=", w.WorkAge2Fld);
@@ -326,10 +326,9 @@ QString TEmployeeSet::WhereText(TEmployeeWhere &w, const ROperatorRight &rights)
         .TextEquals(QStringLiteral("Degree"), w.DegreeFld);
     if (!w.KeywordFld->AsString().isEmpty()) {
         // Every column matches the keyword anywhere in its text, the name included.
-        const QString k = QuotedSqlText(w.KeywordFld->AsString());
         QStringList parts;
         for (const char *col : {"Code", "Name", "NickName", "Sex", "Tel", "Folk", "Native", "School", "Idcode"})
-            parts << QStringLiteral("(%1 %2 '%%3%')").arg(QLatin1String(col), like, k);
+            parts << QStringLiteral("(%1)").arg(TCriteria::ContainsCondition(QLatin1String(col), w.KeywordFld->AsString()));
         c.Add(QStringLiteral(" and (    %1)").arg(parts.join(QStringLiteral(" or "))));
     }
     c.TextEquals(QStringLiteral("Milivice"), w.MiliviceFld);
@@ -490,7 +489,7 @@ void TEmployeeSet::writeRow(const REmployee &e, const REmpjoin &j)
     IdCodeFld->SetValue(e.IdCode);
     BirthdayFld->SetValue(e.Birthday);
     GraduateDateFld->SetValue(e.GraduateDate);
-    StatureFld->SetValue(e.Stature);
+    StatureFld->SetValue(e.Stature > 0 ? QVariant(e.Stature) : QVariant());   // no height: empty
     TelFld->SetValue(e.Tel);
     AddressFld->SetValue(e.Address);
     SchoolFld->SetValue(e.School);
@@ -671,7 +670,7 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
         MakeParam(QStringLiteral("BirthPlace"), e.BirthPlace), MakeParam(QStringLiteral("IdCode"), e.IdCode),
         MakeParam(QStringLiteral("Birthday"), e.Birthday), MakeParam(QStringLiteral("Tel"), e.Tel),
         MakeParam(QStringLiteral("Hukou"), e.Hukou), MakeParam(QStringLiteral("Address"), e.Address),
-        MakeParam(QStringLiteral("Milivice"), e.Milivice), MakeParam(QStringLiteral("Stature"), e.Stature),
+        MakeParam(QStringLiteral("Milivice"), e.Milivice), MakeParam(QStringLiteral("Stature"), e.Stature > 0 ? QVariant(e.Stature) : QVariant()),
         MakeParam(QStringLiteral("Bloodtype"), e.Bloodtype), MakeParam(QStringLiteral("Religion"), e.Religion),
         MakeParam(QStringLiteral("School"), e.School), MakeParam(QStringLiteral("GraduateDate"), e.GraduateDate),
         MakeParam(QStringLiteral("Specialty"), e.Specialty), MakeParam(QStringLiteral("Biography"), e.Biography),
@@ -723,12 +722,30 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
         MakeParam(QStringLiteral("GangchiBZ"), j.GangchiBZ), MakeParam(QStringLiteral("Jineng"), j.Jineng),
         MakeParam(QStringLiteral("JinengBZ"), j.JinengBZ), MakeParam(QStringLiteral("EmpId"), id),
     };
-    if (Session.Execute(QString::fromLatin1(exists ? kUpdateEmpjoin : kInsertEmpjoin), jp) != 1)
-        return false;
+    // Repeated file numbers are refused by the database itself (a unique index); the check
+    // before gives the same words where the index could not be made yet.
+    if (!j.Code.isEmpty() &&
+        !Session.SelectValue(QStringLiteral("select EmpId from empjoin where Code=:Code and Code<>'' and EmpId<>:EmpId"),
+                             {MakeParam(QStringLiteral("Code"), j.Code), MakeParam(QStringLiteral("EmpId"), id)})
+             .isNull())
+        throw EDatabaseError(DuplicateCodeText(j.Code));
+    try {
+        if (Session.Execute(QString::fromLatin1(exists ? kUpdateEmpjoin : kInsertEmpjoin), jp) != 1)
+            return false;
+    } catch (const EDatabaseError &err) {
+        if (err.isUniqueViolation())
+            throw EDatabaseError(DuplicateCodeText(j.Code), err.dbMessage(), err.sql(), true);
+        throw;
+    }
     e.Id = id;
     j.EmpId = id;
     j.Dutydate = dutydate;
     return true;
+}
+
+QString TEmployeeSet::DuplicateCodeText(const QString &code)
+{
+    return QStringLiteral("%1\"%2\"已经有职员在用").arg(cap("Code"), code);
 }
 
 bool TEmployeeSet::SaveEmployee(REmployee &e, REmpjoin &j)

@@ -87,8 +87,11 @@ public:
     // Both rows in one transaction; a new employee gets max(Id)+1 into e.Id. Failures are
     // shown ("保存失败, 没有返回有效标志" or the database's message) and leave e as it was.
     static bool SaveEmployee(REmployee &e, REmpjoin &j);
-    // The same two writes in the caller's transaction (import); statement errors propagate.
+    // The same two writes in the caller's transaction (import); statement errors propagate. A
+    // file number another employee has is refused with DuplicateCodeText (EDatabaseError).
     static bool StoreEmployee(REmployee &e, REmpjoin &j);
+    // "档案号"X"已经有职员在用" (with the renamed caption): the one refusal of a repeated file number.
+    static QString DuplicateCodeText(const QString &code);
     // mode 0 this id, 1 the next higher, 2 the next lower; not limited by department rights.
     static bool FetchEmployee(int id, int mode, REmployees &r);
     // Checks right 10, refuses an employee with payroll history, then deletes the employee

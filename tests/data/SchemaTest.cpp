@@ -101,6 +101,29 @@ TEST_P(SchemaTest, KeyColumnsRefuseDuplicatesAndNulls)
     EXPECT_EQ(VarToInt(Session.SelectValue(QStringLiteral("select count(*) from department"))), 0);
 }
 
+TEST_P(SchemaTest, RepeatedFileNumbersOfAnOlderDatabaseAreNamedUntilPutRight)
+{
+    // A database from before the unique file numbers, with two numbers used twice.
+    Session.Execute(QStringLiteral("drop index empjoin_code"));
+    for (const char *sql : {"insert into empjoin (EmpId, Code) values (1, 'A1')", "insert into empjoin (EmpId, Code) values (2, 'A1')",
+                            "insert into empjoin (EmpId, Code) values (3, 'B7')", "insert into empjoin (EmpId, Code) values (4, 'B7')",
+                            "insert into empjoin (EmpId, Code) values (5, 'B7')", "insert into empjoin (EmpId, Code) values (6, '')",
+                            "insert into empjoin (EmpId, Code) values (7, '')"})
+        Session.Execute(QString::fromLatin1(sql));
+    const QString connStr = Session.ConnectionString();
+    ASSERT_TRUE(Session.Connect(connStr));
+    ASSERT_EQ(msgs.entries.size(), 1);
+    EXPECT_TRUE(msgs.entries[0].text.contains(QStringLiteral("A1(2人), B7(3人)"))) << msgs.entries[0].text.toStdString();
+    Session.Execute(QStringLiteral("insert into empjoin (EmpId, Code) values (8, 'A1')"));   // still works
+
+    // Once they are put right, the next connect makes the index, quietly.
+    Session.Execute(QStringLiteral("update empjoin set Code = 'X' || EmpId where Code <> ''"));
+    msgs.clear();
+    ASSERT_TRUE(Session.Connect(connStr));
+    EXPECT_TRUE(msgs.entries.isEmpty());
+    EXPECT_THROW(Session.Execute(QStringLiteral("insert into empjoin (EmpId, Code) values (9, 'X1')")), EDatabaseError);
+}
+
 INSTANTIATE_ENGINES(SchemaTest);
 
 } // namespace

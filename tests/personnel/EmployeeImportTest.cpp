@@ -37,8 +37,9 @@ protected:
         TSheetData d;
         d.titles = titles;
         for (int i = 0; i < rows.size(); ++i) {
-            QVector<QVariant> cells(rows[i].begin(), rows[i].end());
-            cells.resize(titles.size());
+            TSheetRow cells;
+            for (int c = 0; c < rows[i].size(); ++c)
+                cells.set(c, rows[i][c]);
             d.rows << cells;
             d.rowNumbers << i + 2;
         }
@@ -162,7 +163,7 @@ TEST_P(EmployeeImportTest, GoodRowsBecomeEmployeesAfterTheHighestIdAndOnlyOnce)
 TEST_P(EmployeeImportTest, AnyBadRowImportsNothingAndEveryProblemIsNamed)
 {
     TEmployeeImport im;
-    im.SetSheet(sheet({"姓名", "档案号", "部门编码", "出生日期", "身份证号", "身高", "说明"},
+    im.SetSheet(sheet({"姓名", "档案号", "部门编码", "出生日期", "身份证号", "身高", "说明", "备注"},
                       {
                           {"甲", "1001", "01", "1990-01-01", "110101199001011234", 170},   // row 2: good
                           {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), "空行"},   // 3: skipped
@@ -173,6 +174,8 @@ TEST_P(EmployeeImportTest, AnyBadRowImportsNothingAndEveryProblemIsNamed)
                           {"戊", "1004", "01", "不详", 1.1010119900101123e17, "高"},        // 8: three bad cells
                           {QString(51, u'名'), "1005", "01"},                               // 9: too long
                           {"己", QVariant(), QVariant()},                                   // 10: no code, no department
+                          {"庚", "1006", "01", QVariant::fromValue(TCellError{"#N/A"}), QVariant(), QVariant(), QVariant(), true},
+                                                                                            // 11: error cell, yes/no text
                       }));
     im.PresetMapping();
     ASSERT_TRUE(im.LoadPreview());
@@ -189,6 +192,8 @@ TEST_P(EmployeeImportTest, AnyBadRowImportsNothingAndEveryProblemIsNamed)
         "第9行 \"姓名\"列: 内容\"" + QString(30, u'名') + "...\"有51个字符, 超过了该项的长度50",
         "第10行 \"档案号\"列: 档案号必须填写",
         "第10行 \"部门编码\"列: 部门编码必须填写",
+        "第11行 \"出生日期\"列: 是错误值 #N/A(公式没有算出结果), 请在Excel中改正后再导入",
+        "第11行 \"备注\"列: 是是/否(TRUE)单元格, \"备注\"要填文字; 请把该列设为文本格式, 重新输入后再导入",
     }.join(u'\n').toStdString();
     EXPECT_EQ(issueRows(im), expected);
     EXPECT_FALSE(im.IssueAt(4, T("DutyDeptId")).isEmpty());   // the preview marks the cell
@@ -196,15 +201,33 @@ TEST_P(EmployeeImportTest, AnyBadRowImportsNothingAndEveryProblemIsNamed)
 
     const TImportOutcome out = im.Import();
     EXPECT_EQ(out.result, TImportOutcome::Refused);
-    EXPECT_TRUE(out.message.startsWith("有10处问题, 没有导入任何职员.")) << out.message.toStdString();
+    EXPECT_TRUE(out.message.startsWith("有12处问题, 没有导入任何职员.")) << out.message.toStdString();
     EXPECT_EQ(employees(), 1);
     EXPECT_EQ(joins(), 1);
 
     // Deleting the bad rows leaves the good one, which then imports.
-    im.DeleteRows({2, 3, 4, 5, 6, 7, 8});
+    im.DeleteRows({2, 3, 4, 5, 6, 7, 8, 9});
     EXPECT_EQ(im.Check(), 0) << im.IssuesText().toStdString();
     EXPECT_EQ(im.Import().result, TImportOutcome::Imported);
     EXPECT_EQ(employees(), 2);
+}
+
+TEST_P(EmployeeImportTest, EmptyNumberCellsStayEmpty)
+{
+    TEmployeeImport im;
+    im.SetSheet(sheet({"姓名", "档案号", "部门编码", "身高", "岗次标准"},
+                      {{"甲", "2001", "01", QVariant(), QVariant()}, {"乙", "2002", "01", 168, 3000}}));
+    im.PresetMapping();
+    ASSERT_TRUE(im.LoadPreview());
+    ASSERT_EQ(im.Import().result, TImportOutcome::Imported);
+    QSqlQuery q = Session.Select("select e.Stature, j.GangchiBZ from employee e join empjoin j on j.EmpId=e.Id "
+                                 "where e.Id>7 order by e.Id");
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.value(0).isNull());
+    EXPECT_TRUE(q.value(1).isNull());
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 168);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 3000);
 }
 
 TEST_P(EmployeeImportTest, EmptySheetCancelAndRefusalChangeNothing)

@@ -135,6 +135,16 @@ TEST_P(EmployeeTest, SearchesFindByKeywordLeaversAndDepartments)
     w.Reset();
     w.NameFld->SetValue("O'B");
     EXPECT_EQ(names(w), QStringList{"O'Brien"});
+    // Typed text is matched literally on both engines, a backslash included.
+    const int path = add("C:\\temp", "02");
+    for (TField *f : {w.NameFld, w.KeywordFld}) {
+        w.Reset();
+        f->SetValue("C:\\t");
+        EXPECT_EQ(names(w), QStringList{"C:\\temp"}) << f->FieldName().toStdString();
+    }
+    REmployee gone;
+    gone.Id = path;
+    ASSERT_TRUE(TEmployeeSet::DeleteEmployee(gone));
     w.Reset();
     w.DisyesFld->SetValue(true);
     EXPECT_EQ(names(w).size(), 4);
@@ -219,6 +229,31 @@ TEST_P(EmployeeTest, SaveInsertsAMissingEmploymentRowAndKeepsTheDutyDate)
     EXPECT_FALSE(TEmployeeSet::SaveEmployee(r.Employee, r.Empjoin));
     EXPECT_EQ(msgs.texts(), QStringList{"\r\n保存失败, 没有返回有效标志\t"});
     EXPECT_EQ(count("select count(*) from empjoin"), 1);
+}
+
+TEST_P(EmployeeTest, AFileNumberBelongsToOneEmployee)
+{
+    add("张三");
+    const int li = add("李四");
+    // The editor's save of a number in use: the clear refusal, nothing written.
+    REmployee e;
+    e.Name = "王五";
+    REmpjoin j;
+    j.Code = "A张三";
+    j.DutyDeptId = "01";
+    msgs.clear();
+    EXPECT_FALSE(TEmployeeSet::SaveEmployee(e, j));
+    EXPECT_EQ(msgs.texts(), QStringList{"\r\n档案号\"A张三\"已经有职员在用\t"});
+    EXPECT_EQ(count("select count(*) from employee"), 2);
+    REmployees r;
+    ASSERT_TRUE(TEmployeeSet::FetchEmployee(li, 0, r));
+    r.Empjoin.Code = "A张三";
+    EXPECT_FALSE(TEmployeeSet::SaveEmployee(r.Employee, r.Empjoin));
+    EXPECT_EQ(VarToStr(Session.SelectValue("select Code from empjoin where EmpId=:Id", {MakeParam("Id", li)})), "A李四");
+    // Any other path is refused by the database itself; empty numbers may repeat.
+    EXPECT_THROW(Session.Execute("insert into empjoin(EmpId, Code) values (50, 'A张三')"), EDatabaseError);
+    Session.Execute("insert into empjoin(EmpId, Code) values (51, '')");
+    Session.Execute("insert into empjoin(EmpId, Code) values (52, '')");
 }
 
 TEST_P(EmployeeTest, DeleteRemovesEverythingThatRefersToTheEmployee)

@@ -46,7 +46,7 @@ protected:
 QList<QStringList> AsImported(const TSheetData &data)
 {
     QList<QStringList> out;
-    for (const QVector<QVariant> &row : data.rows) {
+    for (const TSheetRow &row : data.rows) {
         QStringList texts;
         for (int c = 0; c < data.titles.size(); ++c) {
             int target = -1;
@@ -118,7 +118,7 @@ TEST_F(WorkbookReaderTest, XlsxCellKindsAndDateFormats)
     EXPECT_EQ(d.rows[0][4], QVariant(QStringLiteral("公式")));
     EXPECT_EQ(d.rows[1][1], QVariant(QDate(1900, 2, 28)));
     EXPECT_EQ(d.rows[1][2], QVariant(7.0));
-    EXPECT_EQ(d.rows[1][3], QVariant(QStringLiteral("#N/A")));
+    EXPECT_EQ(d.rows[1][3], QVariant::fromValue(TCellError{QStringLiteral("#N/A")}));   // an error, not a text
     EXPECT_EQ(d.rows[2][1], QVariant(QStringLiteral("1900-02-29")));   // the day that never was
     EXPECT_EQ(d.rows[3][1], QVariant(QDate(1900, 3, 1)));
     EXPECT_EQ(d.rows[3][2], QVariant(QStringLiteral("18:00:00")));
@@ -170,10 +170,66 @@ TEST_F(WorkbookReaderTest, CsvQuotesSeparatorsAndLineBreaks)
     const TSheetData d = read(path("list.csv"));
     EXPECT_EQ(d.titles, (QStringList{"姓名", "备注", "电话"}));
     ASSERT_EQ(d.rows.size(), 2);
-    EXPECT_EQ(d.rows[0], (QVector<QVariant>{"张;三", "第一行\n第二行", "\"0012\""}));
-    EXPECT_EQ(d.rows[1], (QVector<QVariant>{"李四", QVariant(), QVariant()}));
+    EXPECT_EQ(d.rows[0].values(), (QVector<QVariant>{"张;三", "第一行\n第二行", "\"0012\""}));
+    EXPECT_EQ(d.rows[1].values(), (QVector<QVariant>{"李四"}));
+    EXPECT_TRUE(d.rows[1][2].isNull());
     EXPECT_EQ(d.rowNumbers, (QVector<int>{2, 4}));   // the line break inside a cell counts
     EXPECT_EQ(TCsvReader::Decode(ToGbk(QStringLiteral("部门编码"))), QStringLiteral("部门编码"));
+
+    // A file cut off inside a quoted cell is refused, naming the line where the quote began.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("姓名,备注\n张三,好\n李四,\"未完\n王五,");
+    f.close();
+    QString error;
+    auto reader = TWorkbookReader::Open(path("list.csv"), &error);
+    ASSERT_TRUE(reader);
+    TSheetData cut;
+    EXPECT_FALSE(reader->ReadSheet(0, cut));
+    EXPECT_TRUE(reader->Error().contains(QStringLiteral("第3行的引号没有结束"))) << reader->Error().toStdString();
+}
+
+TEST_F(WorkbookReaderTest, HostileSheetsAreRefusedBeforeTheyTakeTheMemory)
+{
+    // 20,000 rows with one cell each in the last column of a sheet (XFD): read densely this
+    // wanted gigabytes; it is refused at the first such cell.
+    QByteArray rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>姓名</t></is></c></row>";
+    for (int r = 2; r <= 20001; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+    ASSERT_TRUE(WriteHandXlsx(path("wide.xlsx"), rows, "<xf numFmtId=\"0\"/>", "", {}, false));
+    QString error;
+    auto wide = TWorkbookReader::Open(path("wide.xlsx"), &error);
+    ASSERT_TRUE(wide) << error.toStdString();
+    TSheetData d;
+    EXPECT_FALSE(wide->ReadSheet(0, d));
+    EXPECT_TRUE(wide->Error().contains(QStringLiteral("第2行XFD列有内容"))) << wide->Error().toStdString();
+    // Column IV (the 256th) is still taken, and costs one cell per row.
+    ASSERT_TRUE(WriteHandXlsx(path("iv.xlsx"), "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>姓名</t></is></c>"
+                              "<c r=\"IV1\" t=\"inlineStr\"><is><t>末列</t></is></c></row>"
+                              "<row r=\"2\"><c r=\"IV2\"><v>7</v></c></row>", "<xf numFmtId=\"0\"/>", "", {}, false));
+    const TSheetData iv = read(path("iv.xlsx"));
+    ASSERT_EQ(iv.titles.size(), 256);
+    ASSERT_EQ(iv.rows.size(), 1);
+    EXPECT_EQ(iv.rows[0].values().size(), 1);
+    EXPECT_EQ(iv.rows[0][255], QVariant(7.0));
+
+    // A shared-text table of more texts than the file has bytes (200,000 empty ones pack
+    // into a few kilobytes).
+    ASSERT_TRUE(WriteHandXlsx(path("sst.xlsx"), "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", "<xf numFmtId=\"0\"/>", "",
+                              QStringList(200000, QString()), false));
+    auto bomb = TWorkbookReader::Open(path("sst.xlsx"), &error);
+    EXPECT_FALSE(bomb);
+    EXPECT_TRUE(error.contains(QStringLiteral("损坏"))) << error.toStdString();
+
+    // More than a million rows (a text file makes them cheaply).
+    QFile big(path("big.csv"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("姓名\n");
+    big.write(QByteArray("a\n").repeated(TWorkbookReader::MaxRows));
+    big.close();
+    auto tall = TWorkbookReader::Open(path("big.csv"), &error);
+    ASSERT_TRUE(tall);
+    EXPECT_FALSE(tall->ReadSheet(0, d));
+    EXPECT_TRUE(tall->Error().contains(QStringLiteral("超过1000000行"))) << tall->Error().toStdString();
 }
 
 TEST_F(WorkbookReaderTest, BrokenAndForeignFilesAreRefusedWithAMessage)
@@ -218,7 +274,9 @@ TEST(CellConverterTest, CellsBecomeFieldValuesOrSayWhy)
         {"IdCode", 1.1010119900101123e17, QVariant(), "15位"},
         {"Name", QStringLiteral("  张三 "), "张三", ""},
         {"Name", QString(51, u'张'), QVariant(), "超过了该项的长度50"},
-        {"Degree", true, "TRUE", ""},
+        {"Degree", true, QVariant(), "\"学位\"要填文字"},
+        {"Name", QVariant::fromValue(TCellError{"#N/A"}), QVariant(), "错误值 #N/A"},
+        {"Stature", QVariant::fromValue(TCellError{"#DIV/0!"}), QVariant(), "错误值 #DIV/0!"},
         {"S2", QDate(1985, 7, 21), "1985-07-21", ""},
         {"Birthday", QDate(1985, 7, 21), QDate(1985, 7, 21), ""},
         {"Birthday", QDateTime(QDate(1985, 7, 21), QTime(8, 0)), QDate(1985, 7, 21), ""},

@@ -62,6 +62,36 @@ void createObjects(TDatabase &db)
     db.Execute(QStringLiteral("insert into sysversion (Version) values (:v)"), {MakeParam(QStringLiteral("v"), kCurrentVersion)});
 }
 
+// A file number belongs to one employee. Databases from before the unique index may hold
+// repeated numbers: they keep working without it, and are told at each connect which numbers
+// repeat until they are put right; then the index is made. A number repeated meanwhile by
+// another workstation only postpones the index (the savepoint keeps the connect going).
+void ensureUniqueCodes(TDatabase &db)
+{
+    QStringList repeated;
+    InTransactionOn(db, [&] {
+        QSqlQuery q = db.Select(QStringLiteral("select Code, count(*) from empjoin where Code <> '' "
+                                               "group by Code having count(*) > 1 order by Code"));
+        while (q.next())
+            repeated << QStringLiteral("%1(%2人)").arg(q.value(0).toString()).arg(q.value(1).toInt());
+        if (!repeated.isEmpty())
+            return;
+        db.Execute(QStringLiteral("savepoint empjoin_code"));
+        try {
+            db.Execute(QStringLiteral("create unique index if not exists empjoin_code on empjoin (Code) where Code <> ''"));
+            db.Execute(QStringLiteral("release savepoint empjoin_code"));
+        } catch (const EDatabaseError &) {
+            db.Execute(QStringLiteral("rollback to savepoint empjoin_code"));
+        }
+    });
+    if (!repeated.isEmpty())
+        InfoMessage(QStringLiteral("数据库中有%1个档案号被几名职员共用: %2\n请在职员资料中改正, 每个档案号只属于一名职员; "
+                                   "改正之后系统才能防止再出现重复的档案号.")
+                        .arg(repeated.size())
+                        .arg(repeated.mid(0, 20).join(QStringLiteral(", ")) +
+                             (repeated.size() > 20 ? QStringLiteral(" ……") : QString())));
+}
+
 } // namespace
 
 int TSchema::CurrentVersion() { return kCurrentVersion; }
@@ -94,6 +124,8 @@ void TSchema::Create(TDatabase &db)
 {
     InTransactionOn(db, [&] { createObjects(db); });
 }
+
+QString TSchema::TablesScript() { return readResource(QStringLiteral("tables.sql")); }
 
 QString TSchema::SalaryTableIndexSql(const QString &table)
 {
@@ -189,6 +221,7 @@ void TSchema::prepareUnlocked(TDatabase &db, int currentVersion, const TUpgradeS
                                  .arg(version).arg(currentVersion));
     if (version < currentVersion)
         Upgrade(db, version, currentVersion, script);
+    ensureUniqueCodes(db);
 }
 
 // ---------------------------------------------------------------------------------------------

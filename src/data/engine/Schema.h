@@ -23,6 +23,8 @@ public:
     // The shipped upgrade step: "upgrade_<v>.sqlite.sql" / "upgrade_<v>.pg.sql" for the
     // connected engine when present, otherwise "upgrade_<v>.sql".
     static QString ShippedUpgrade(TDatabase &db, int version);
+    // The shipped `create table` script in neutral type words (the dialect maps them).
+    static QString TablesScript();
     // Creates every table, the engine functions and the shipped rows in one transaction.
     static void Create(TDatabase &db);
     // Stored version; 0 when the version table is missing.

@@ -39,10 +39,14 @@ TCriteria &TCriteria::KeyEquals(const QString &column, const TField *f)
 TCriteria &TCriteria::Contains(const QString &column, const TField *f)
 {
     if (f && !f->AsString().isEmpty())
-        m_text += QStringLiteral(" and %1 %2 '%%3%'%4")
-                      .arg(column, Session.Dialect().LikeOperator(), QuotedSqlText(f->AsString()),
-                           Session.Dialect().LikeEscape());
+        m_text += QStringLiteral(" and ") + ContainsCondition(column, f->AsString());
     return *this;
+}
+
+QString TCriteria::ContainsCondition(const QString &column, const QString &text)
+{
+    return QStringLiteral("%1 %2 '%%3%'%4")
+        .arg(column, Session.Dialect().LikeOperator(), QuotedSqlText(text), Session.Dialect().LikeEscape());
 }
 
 TCriteria &TCriteria::TextEquals(const QString &column, const TField *f)

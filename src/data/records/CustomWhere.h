@@ -45,6 +45,9 @@ public:
     TCriteria &KeyEquals(const QString &column, const TField *f);
     // " and <column> like '%<text>%'" (like is the engine's case-insensitive operator)
     TCriteria &Contains(const QString &column, const TField *f);
+    // "<column> like '%<text>%'" matching the text literally on both engines: the one place
+    // that writes a contains-condition (Contains and conditions joined with "or" use it).
+    static QString ContainsCondition(const QString &column, const QString &text);
     // " and <column>='<text>'"
     TCriteria &TextEquals(const QString &column, const TField *f);
     // " and <column>>=<date literal>" / " and <column><=<date literal>"

@@ -102,20 +102,30 @@ bool TCsvReader::readRows(int, QVector<TRawRow> &rows, const TReadProgress &prog
     }
 
     const qsizetype n = text.size();
+    const QString sheet = SheetNames().value(0);
     TRawRow row{1, {}};
     QString cell;
+    int column = 0;
     bool quoted = false;       // inside a quoted cell
     bool wasQuoted = false;    // the cell began with a quote
+    int quoteLine = 0;         // where the quoted cell began
     int line = 1;
+    bool refused = false;
     auto endCell = [&] {
-        row.cells.append(cell.isEmpty() && !wasQuoted ? QVariant() : QVariant(cell));
+        QVariant v = cell.isEmpty() && !wasQuoted ? QVariant() : QVariant(cell);
+        if (!v.isNull() && !refused && !columnAllowed(sheet, row.number, column))
+            refused = true;
+        row.cells.set(column++, std::move(v));
         cell.clear();
         wasQuoted = false;
     };
     auto endRow = [&] {
         endCell();
+        if (!refused && !rowAllowed(sheet, rows.size()))
+            refused = true;
         rows.append(std::move(row));
         row = TRawRow{};
+        column = 0;
     };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = text[i];
@@ -134,12 +144,17 @@ bool TCsvReader::readRows(int, QVector<TRawRow> &rows, const TReadProgress &prog
             }
         } else if (ch == u'"' && cell.isEmpty() && !wasQuoted) {
             quoted = wasQuoted = true;
+            quoteLine = line;
         } else if (ch == sep) {
             endCell();
+            if (refused)
+                return false;
         } else if (ch == u'\r' || ch == u'\n') {
             if (ch == u'\r' && i + 1 < n && text[i + 1] == u'\n')
                 ++i;
             endRow();
+            if (refused)
+                return false;
             row.number = ++line;
             if (progress && line % 2000 == 0 && !progress(int(i * 1000 / n)))
                 return cancel();
@@ -147,7 +162,13 @@ bool TCsvReader::readRows(int, QVector<TRawRow> &rows, const TReadProgress &prog
             cell += ch;
         }
     }
-    if (!cell.isEmpty() || wasQuoted || !row.cells.isEmpty())
+    // A quote that never closes swallows the rest of the file into one cell: the file was cut
+    // off (or the quote is a typing error), and nothing of it is taken.
+    if (quoted)
+        return fail(QStringLiteral("文件%1第%2行的引号没有结束(文件可能不完整), 没有导入任何数据. "
+                                   "请检查该行后再导入.")
+                        .arg(m_path).arg(quoteLine));
+    if (!cell.isEmpty() || wasQuoted || column > 0)
         endRow();
-    return true;
+    return !refused;
 }

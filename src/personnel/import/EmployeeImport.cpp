@@ -25,6 +25,7 @@ struct TRowRefused {
     int row;
 };
 struct TImportCancelled {};
+struct TImportRefused {};
 
 } // namespace
 
@@ -138,7 +139,7 @@ bool TEmployeeImport::LoadPreview(const TImportProgress &progress)
             return false;
         }
         m_rows.append(r);
-        const QVector<QVariant> &cells = m_sheet.rows[r];
+        const TSheetRow &cells = m_sheet.rows[r];
         for (int t = 0; t < TargetCount(); ++t) {
             if (m_source[t] < 0)
                 continue;
@@ -244,7 +245,7 @@ int TEmployeeImport::Check()
             if (c.isEmpty())
                 add(r, code, QStringLiteral("%1必须填写").arg(Target(code).Caption()));
             else if (m_existingCodes.contains(c))
-                add(r, code, QStringLiteral("%1\"%2\"已经有职员在用").arg(Target(code).Caption(), c));
+                add(r, code, TEmployeeSet::DuplicateCodeText(c));
             else if (firstOfCode.contains(c))
                 add(r, code, QStringLiteral("%1\"%2\"与第%3行重复")
                                  .arg(Target(code).Caption(), c).arg(SheetRow(firstOfCode.value(c))));
@@ -290,19 +291,19 @@ TImportOutcome TEmployeeImport::Import(const TImportProgress &progress)
         out.message = QStringLiteral("没有可导入的数据: 工作表中没有填有内容的行.");
         return out;
     }
-    loadLookups();   // others may have added employees since the preview
-    if (Check() > 0) {
-        out.result = TImportOutcome::Refused;
-        out.message = QStringLiteral("有%1处问题, 没有导入任何职员. 请改正以下各处后再导入:\n%2")
-                          .arg(m_issues.size()).arg(IssuesText());
-        return out;
-    }
-
     auto str = [this](int row, const char *f) { return Text(row, T(f)); };
     auto val = [this](int row, const char *f) { return Value(row, T(f)); };
     int current = -1;
     try {
         InTransaction([&] {
+            // What the database holds is checked again under the write lock, so that another
+            // import or workstation cannot slip the same file numbers in between (the order
+            // of the locks is the one a single employee save takes).
+            Session.LockTable(QStringLiteral("employee"));
+            Session.LockTable(QStringLiteral("empjoin"));
+            loadLookups();
+            if (Check() > 0)
+                throw TImportRefused{};
             for (int i = 0; i < rows.size(); ++i) {
                 const int r = current = rows[i];
                 REmployee e;
@@ -364,6 +365,11 @@ TImportOutcome TEmployeeImport::Import(const TImportProgress &progress)
                                      "已导入的行全部撤销, 数据库没有改变.")
                           .arg(SheetRow(refused.row));
         out.firstId = 0;
+        return out;
+    } catch (const TImportRefused &) {
+        out.result = TImportOutcome::Refused;
+        out.message = QStringLiteral("有%1处问题, 没有导入任何职员. 请改正以下各处后再导入:\n%2")
+                          .arg(m_issues.size()).arg(IssuesText());
         return out;
     } catch (const TImportCancelled &) {
         out.result = TImportOutcome::Cancelled;

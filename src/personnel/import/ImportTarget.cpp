@@ -1,5 +1,6 @@
 #include "personnel/import/ImportTarget.h"
 
+#include "personnel/import/WorkbookReader.h"
 #include "system/EmpLabels.h"
 
 #include <QDateTime>
@@ -108,6 +109,8 @@ int TCellConverter::Length(const QString &text)
 
 QString TCellConverter::Text(const QVariant &value)
 {
+    if (value.typeId() == qMetaTypeId<TCellError>())
+        return value.value<TCellError>().code;
     switch (value.typeId()) {
     case QMetaType::UnknownType:
         return QString();
@@ -132,6 +135,11 @@ TConverted TCellConverter::Convert(const QVariant &cell, const TImportTarget &ta
     TConverted out;
     if (cell.isNull())
         return out;
+    // A formula that failed in the workbook has no value to take, whatever the field.
+    if (cell.typeId() == qMetaTypeId<TCellError>()) {
+        out.error = QStringLiteral("是错误值 %1(公式没有算出结果), 请在Excel中改正后再导入").arg(Text(cell));
+        return out;
+    }
     const int type = cell.typeId();
     const bool isNumber = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
     const QString text = type == QMetaType::QString ? cell.toString().trimmed() : QString();
@@ -140,6 +148,12 @@ TConverted TCellConverter::Convert(const QVariant &cell, const TImportTarget &ta
 
     switch (target.kind) {
     case K::Text: {
+        // A yes/no cell would become the text TRUE or FALSE, which no one typed.
+        if (type == QMetaType::Bool) {
+            out.error = QStringLiteral("是是/否(%1)单元格, \"%2\"要填文字; 请把该列设为文本格式, 重新输入后再导入")
+                            .arg(Text(cell), target.Caption());
+            return out;
+        }
         if (isNumber) {
             const double d = cell.toDouble();
             if (std::floor(d) == d && std::fabs(d) >= 1e15) {

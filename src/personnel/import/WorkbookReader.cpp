@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,6 +23,53 @@ bool IsBlank(const QVariant &v)
 }
 
 } // namespace
+
+QVariant TSheetRow::value(int column) const
+{
+    const auto it = std::lower_bound(m_columns.cbegin(), m_columns.cend(), column);
+    return it != m_columns.cend() && *it == column ? m_values[it - m_columns.cbegin()] : QVariant();
+}
+
+void TSheetRow::set(int column, QVariant v)
+{
+    // Readers go from left to right: appending is the usual case.
+    if (m_columns.isEmpty() || m_columns.last() < column) {
+        if (!v.isNull()) {
+            m_columns.append(column);
+            m_values.append(std::move(v));
+        }
+        return;
+    }
+    const auto it = std::lower_bound(m_columns.begin(), m_columns.end(), column);
+    const qsizetype at = it - m_columns.begin();
+    if (*it == column) {
+        if (v.isNull()) {
+            m_columns.removeAt(at);
+            m_values.removeAt(at);
+        } else {
+            m_values[at] = std::move(v);
+        }
+    } else if (!v.isNull()) {
+        m_columns.insert(at, column);
+        m_values.insert(at, std::move(v));
+    }
+}
+
+bool TWorkbookReader::columnAllowed(const QString &sheet, int rowNumber, int column)
+{
+    if (column < MaxColumns)
+        return true;
+    return fail(QStringLiteral("工作表\"%1\"第%2行%3列有内容, 超出了可以导入的范围(最多%4列, 到%5列为止). "
+                               "请删除多余的列后再导入.")
+                    .arg(sheet).arg(rowNumber).arg(ColumnLetters(column)).arg(MaxColumns).arg(ColumnLetters(MaxColumns - 1)));
+}
+
+bool TWorkbookReader::rowAllowed(const QString &sheet, qsizetype rowsRead)
+{
+    if (rowsRead < MaxRows)
+        return true;
+    return fail(QStringLiteral("工作表\"%1\"超过%2行, 不能导入. 请把它分成几个文件再导入.").arg(sheet).arg(MaxRows));
+}
 
 std::unique_ptr<TWorkbookReader> TWorkbookReader::Open(const QString &path, QString *error)
 {
@@ -83,10 +131,11 @@ bool TWorkbookReader::ReadSheet(int index, TSheetData &out, const TReadProgress 
     int titleRow = -1;
     int width = 0;
     for (int i = 0; i < raw.size(); ++i) {
-        const QVector<QVariant> &cells = raw[i].cells;
-        int last = int(cells.size()) - 1;
-        while (last >= 0 && IsBlank(cells[last]))
-            --last;
+        const TSheetRow &cells = raw[i].cells;
+        int last = -1;
+        for (qsizetype k = cells.columns().size() - 1; k >= 0 && last < 0; --k)
+            if (!IsBlank(cells.values()[k]))
+                last = cells.columns()[k];
         if (last < 0)
             continue;
         if (titleRow < 0)
@@ -99,11 +148,12 @@ bool TWorkbookReader::ReadSheet(int index, TSheetData &out, const TReadProgress 
     // Titles: a column without one is named by its letters, a repeated one gets a number, so
     // that every column can be chosen by its name.
     QSet<QString> seen;
-    const QVector<QVariant> &titleCells = raw[titleRow].cells;
+    const TSheetRow &titleCells = raw[titleRow].cells;
     for (int c = 0; c < width; ++c) {
-        QString t = c < titleCells.size() ? titleCells[c].toString().simplified() : QString();
-        if (titleCells.value(c).typeId() == QMetaType::Double)
-            t = QString::number(titleCells[c].toDouble(), 'g', 15);
+        const QVariant title = titleCells.value(c);
+        QString t = title.toString().simplified();
+        if (title.typeId() == QMetaType::Double)
+            t = QString::number(title.toDouble(), 'g', 15);
         if (t.isEmpty())
             t = QStringLiteral("列%1").arg(ColumnLetters(c));
         QString unique = t;
@@ -114,16 +164,15 @@ bool TWorkbookReader::ReadSheet(int index, TSheetData &out, const TReadProgress 
     }
 
     for (int i = titleRow + 1; i < raw.size(); ++i) {
-        QVector<QVariant> &cells = raw[i].cells;
+        TSheetRow &cells = raw[i].cells;
         bool any = false;
-        for (const QVariant &v : cells)
+        for (const QVariant &v : cells.values())
             if (!IsBlank(v)) {
                 any = true;
                 break;
             }
         if (!any)
             continue;
-        cells.resize(width);
         out.rows.append(std::move(cells));
         out.rowNumbers.append(raw[i].number);
     }

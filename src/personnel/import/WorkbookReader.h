@@ -5,7 +5,8 @@
 //   - an empty cell: a null QVariant;
 //   - a number: double (as the workbook stores it, so 18 digits have already lost the last 3);
 //   - a text: QString;  a yes/no cell: bool;
-//   - a date: QDate, or QDateTime when it has a time of day.
+//   - a date: QDate, or QDateTime when it has a time of day;
+//   - an error value of a formula (#N/A, #DIV/0! ...): TCellError, which no field takes.
 // Text files have no types: their cells are texts and the import converts them by target.
 #include <QDate>
 #include <QString>
@@ -15,10 +16,34 @@
 #include <functional>
 #include <memory>
 
+struct TCellError {
+    QString code;   // as the workbook shows it: "#N/A"
+    bool operator==(const TCellError &o) const { return code == o.code; }
+};
+Q_DECLARE_METATYPE(TCellError)
+
+// The cells of one row that hold something, by column: a row takes memory for its values only,
+// wherever in the sheet they stand (a cell in column XFD is one cell, not 16,384).
+class TSheetRow {
+public:
+    // The cell of that zero-based column; null when it is empty.
+    QVariant value(int column) const;
+    QVariant operator[](int column) const { return value(column); }
+    // Sets a cell (a null value empties it).
+    void set(int column, QVariant v);
+    // One past the last column that holds a value (0 for an empty row).
+    int width() const { return m_columns.isEmpty() ? 0 : m_columns.last() + 1; }
+    const QVector<int> &columns() const { return m_columns; }
+    const QVector<QVariant> &values() const { return m_values; }
+
+private:
+    QVector<int> m_columns;      // ascending
+    QVector<QVariant> m_values;
+};
+
 struct TSheetData {
     QStringList titles;                 // one per column, unique and never empty
-    QVector<QVector<QVariant>> rows;    // data rows (rows with no value at all are left out),
-                                        // each exactly titles.size() wide
+    QVector<TSheetRow> rows;            // data rows (rows with no value at all are left out)
     QVector<int> rowNumbers;            // the sheet row (1 = the title row) of each data row
 };
 
@@ -52,15 +77,24 @@ public:
     // "A", "B" ... "Z", "AA" ... for a zero-based column.
     static QString ColumnLetters(int col);
 
+    // What a sheet may hold to be imported: a hostile or broken file (a cell in the last of
+    // 16,384 columns, millions of rows) is refused with a message instead of being read on.
+    static constexpr int MaxColumns = 256;        // A .. IV
+    static constexpr int MaxRows = 1000000;
+
 protected:
     // One row as read from the sheet (sheet row number 1-based, the title row being 1); the
     // cells may be shorter or longer than the others.
     struct TRawRow {
         int number = 0;
-        QVector<QVariant> cells;
+        TSheetRow cells;
     };
     virtual bool readRows(int index, QVector<TRawRow> &rows, const TReadProgress &progress) = 0;
     bool fail(const QString &message) { m_error = message; return false; }
+    // The refusals of the limits above (false with Error() set), for the readers to call as
+    // they meet a value in a column, and a new row.
+    bool columnAllowed(const QString &sheet, int rowNumber, int column);
+    bool rowAllowed(const QString &sheet, qsizetype rowsRead);
     bool cancel();
     QString m_error;
     bool m_cancelled = false;

@@ -73,19 +73,17 @@ bool TXlsReader::readRows(int index, QVector<TRawRow> &rows, const TReadProgress
     unsigned short colCount = 0;
     if (freexl_worksheet_dimensions(m_handle, &rowCount, &colCount) != FREEXL_OK)
         return fail(QStringLiteral("无法读取工作表\"%1\".").arg(m_sheets.value(index)));
-    rows.reserve(int(rowCount));
     for (unsigned int r = 0; r < rowCount; ++r) {
         if (progress && r % 1000 == 0 && !progress(int(qint64(r) * 1000 / rowCount)))
             return cancel();
         TRawRow row;
         row.number = int(r) + 1;
-        row.cells.resize(colCount);
         for (unsigned short c = 0; c < colCount; ++c) {
             FreeXL_CellValue cell;
             if (freexl_get_cell_value(m_handle, r, c, &cell) != FREEXL_OK)
                 return fail(QStringLiteral("工作表\"%1\"第%2行%3列无法读取, 工作簿可能已损坏.")
                                 .arg(m_sheets.value(index)).arg(r + 1).arg(ColumnLetters(c)));
-            QVariant &v = row.cells[c];
+            QVariant v;
             switch (cell.type) {
             case FREEXL_CELL_INT:
                 v = double(cell.value.int_value);
@@ -118,7 +116,12 @@ bool TXlsReader::readRows(int index, QVector<TRawRow> &rows, const TReadProgress
             default:
                 break;   // empty
             }
+            if (!v.isNull() && !columnAllowed(m_sheets.value(index), row.number, c))
+                return false;
+            row.cells.set(c, std::move(v));
         }
+        if (!rowAllowed(m_sheets.value(index), rows.size()))
+            return false;
         rows.append(std::move(row));
     }
     return true;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <unzip.h>
@@ -214,11 +215,17 @@ bool TXlsxReader::readSharedStrings(const QString &part)
     QByteArray xml;
     if (!entry(part, xml))
         return m_error.isEmpty();   // no shared texts
+    // Every text of the table stands for at least one byte of the file: a table that claims
+    // more is a forged file, refused before it takes the machine's memory.
+    const qint64 fileSize = QFileInfo(m_path).size();
     QXmlStreamReader x(xml);
     QString current;
     while (!x.atEnd()) {
         const auto token = x.readNext();
         if (token == QXmlStreamReader::StartElement) {
+            if (x.name() == QLatin1String("sst")
+                && Attr(x.attributes(), QLatin1StringView("uniqueCount")).toLongLong() > fileSize)
+                return fail(Broken(m_path));
             if (x.name() == QLatin1String("t"))
                 current += x.readElementText();
             else if (x.name() == QLatin1String("rPh"))
@@ -226,6 +233,8 @@ bool TXlsxReader::readSharedStrings(const QString &part)
             else if (x.name() == QLatin1String("si"))
                 current.clear();
         } else if (token == QXmlStreamReader::EndElement && x.name() == QLatin1String("si")) {
+            if (m_shared.size() >= fileSize)
+                return fail(Broken(m_path));
             m_shared << current;
         }
     }
@@ -298,6 +307,8 @@ bool TXlsxReader::readRows(int index, QVector<TRawRow> &rows, const TReadProgres
             if (progress && ++counted % 1000 == 0
                 && !progress(int(x.characterOffset() * 1000 / total)))
                 return cancel();
+            if (!rowAllowed(m_sheets.value(index), rows.size()))
+                return false;
             const QStringView r = Attr(x.attributes(), QLatin1StringView("r"));
             const int number = r.isEmpty() ? (rows.isEmpty() ? 1 : rows.last().number + 1) : r.toInt();
             rows.append(TRawRow{number, {}});
@@ -354,9 +365,10 @@ bool TXlsxReader::readRows(int index, QVector<TRawRow> &rows, const TReadProgres
             if (!ok || i < 0 || i >= m_shared.size())
                 return fail(Broken(m_path));
             value = m_shared[i];
-        } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str")
-                   || type == QLatin1String("e")) {
+        } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str")) {
             value = v;
+        } else if (type == QLatin1String("e")) {
+            value = QVariant::fromValue(TCellError{v.trimmed()});
         } else if (type == QLatin1String("b")) {
             value = v.trimmed() == QLatin1String("1") || v.trimmed() == QLatin1String("true");
         } else if (type == QLatin1String("d")) {
@@ -379,9 +391,9 @@ bool TXlsxReader::readRows(int index, QVector<TRawRow> &rows, const TReadProgres
                     value = SerialValue(d, m_date1904);
             }
         }
-        if (row->cells.size() <= col)
-            row->cells.resize(col + 1);
-        row->cells[col] = std::move(value);
+        if (!value.isNull() && !columnAllowed(m_sheets.value(index), row->number, col))
+            return false;
+        row->cells.set(col, std::move(value));
     }
     if (x.hasError())
         return fail(QStringLiteral("工作表\"%1\"的内容已损坏(%2), 无法读取.")

@@ -151,6 +151,7 @@ create table empjoin (
   Jineng varchar(50),
   JinengBZ float
 );
+create unique index empjoin_code on empjoin (Code) where Code <> '';
 
 -- empjout: leavings; an employee may have several over time
 create table empjout (
