@@ -70,31 +70,43 @@ bool TPostmoveSet::Store()
             return false;
         RPostmove r;
         ReadRecord(r);
-        const TDBParameters who = {MakeParam(QStringLiteral("EmpId"), r.EmpId), MakeParam(QStringLiteral("Id1"), r.Id),
-                                   MakeParam(QStringLiteral("Id2"), r.Id), MakeParam(QStringLiteral("D1"), r.MoveDate),
-                                   MakeParam(QStringLiteral("D2"), r.MoveDate)};
-        // Saving an older transfer again must not move the employee back to where it led.
-        const int later = Session
-                              .SelectValue(QStringLiteral("select count(*) from postmove where EmpId=:EmpId and Id<>:Id1 and "
-                                                          "(MoveDate>:D1 or (MoveDate=:D2 and Id>:Id2))"),
-                                           who)
-                              .toInt();
-        if (later == 0) {
-            ExecuteOneRow(QStringLiteral("update empjoin set DutyDeptId=:DeptId, DutyName=:DutyName, DutyDate=:DutyDate "
-                                         "where EmpId=:EmpId "),
-                          {MakeParam(QStringLiteral("DeptId"), r.DeptId2), MakeParam(QStringLiteral("DutyName"), r.Duty2),
-                           MakeParam(QStringLiteral("DutyDate"), r.MoveDate), MakeParam(QStringLiteral("EmpId"), r.EmpId)},
-                          kNoEmpjoin);
-        } else {
-            const int rows = Session
-                                 .SelectValue(QStringLiteral("select count(*) from empjoin where EmpId=:EmpId"),
-                                              {MakeParam(QStringLiteral("EmpId"), r.EmpId)})
-                                 .toInt();
-            if (rows != 1)
-                throw ENotOneRow(kNoEmpjoin, rows);
-        }
+        FollowLatest(r.EmpId, true);
         return true;
     });
+}
+
+bool TPostmoveSet::Delete()
+{
+    if (!Active() || IsEmpty())
+        return TModuleSet::Delete();
+    const int empId = FieldByName(QStringLiteral("EmpId"))->AsInteger();
+    bool ok = false;
+    const bool written = OneRowWrites([&] {
+        ok = TModuleSet::Delete();
+        if (ok)
+            FollowLatest(empId, false);
+    });
+    return written && ok;
+}
+
+void TPostmoveSet::FollowLatest(int empId, bool required)
+{
+    // A transfer without a date counts as the earliest on both engines.
+    QSqlQuery q = Session.Select(QStringLiteral("select top 1 DeptId2, Duty2, MoveDate from postmove where EmpId=:EmpId "
+                                                "order by case when MoveDate is null then 0 else 1 end desc, "
+                                                "MoveDate desc, Id desc"),
+                                 {MakeParam(QStringLiteral("EmpId"), empId)});
+    if (!q.next())
+        return;   // no transfer left: the employee stays where he is
+    const TDBParameters p = {MakeParam(QStringLiteral("DeptId"), q.value(0).toString()),
+                             MakeParam(QStringLiteral("DutyName"), q.value(1).toString()),
+                             MakeParam(QStringLiteral("DutyDate"), q.value(2)), MakeParam(QStringLiteral("EmpId"), empId)};
+    const QString sql = QStringLiteral("update empjoin set DutyDeptId=:DeptId, DutyName=:DutyName, DutyDate=:DutyDate "
+                                       "where EmpId=:EmpId ");
+    if (required)
+        ExecuteOneRow(sql, p, kNoEmpjoin);
+    else
+        Session.Execute(sql, p);
 }
 
 RPostmove TPostmoveSet::NewTransfer(int empId, const QString &code, const QString &name)

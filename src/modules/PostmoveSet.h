@@ -1,7 +1,7 @@
 #pragma once
-// Transfers of employees between departments and duties. Saving the employee's latest
-// transfer also sets the employee's current department, duty and duty date, in the same
-// transaction.
+// Transfers of employees between departments and duties. After every save or delete of a
+// transfer the employee's current department, duty and duty date are those of the transfer
+// that is then the latest (by move date, then key), in the same transaction.
 #include "data/records/ModuleSet.h"
 
 struct RPostmove {
@@ -35,10 +35,13 @@ public:
     static constexpr int SaveRight = 13, DeleteRight = 14;
     static constexpr int DutyList = 2, ReasonList = 10, ApproverList = 9;
 
-    // Writes the current row and, when it is the employee's latest transfer (by move date,
-    // then key), moves the employee; all or nothing. An employee without an employment row
-    // gets no transfer ("更新empjoin失败, 没有返回成功的标志.").
+    // Writes the current row and puts the employee where the latest transfer (by move date,
+    // then key) led; all or nothing. An employee without an employment row gets no transfer
+    // ("更新empjoin失败, 没有返回成功的标志.").
     bool Store() override;
+    // Deletes the current row; the employee then follows the transfer that is now the latest
+    // (none left: he stays where he is).
+    bool Delete() override;
 
     static bool StoreTransfer(RPostmove &r) { return StoreRecord<TPostmoveSet>(r); }
     static bool DeleteTransfer(const RPostmove &r) { return DeleteRecord<TPostmoveSet>(r); }
@@ -46,4 +49,9 @@ public:
 
     // A new transfer of the employee, moving from the employee's present department and duty.
     static RPostmove NewTransfer(int empId, const QString &code, const QString &name);
+
+private:
+    // Sets the employee's department, duty and duty date from his latest transfer; `required`:
+    // his employment row must be there.
+    static void FollowLatest(int empId, bool required);
 };

@@ -48,16 +48,35 @@ TDBParameters BackParams(const REmpback &r)
             MakeParam("BackDuty", r.BackDuty), MakeParam("Backman", r.Backman), MakeParam("Backmarks", r.Backmarks)};
 }
 
+// An operator limited to some departments changes only the leavings of their employees (by
+// the department the employee is in now, as the list shows them). Refusals say so.
+bool InReach(const QString &sql, int id)
+{
+    if (!CurrentOperatorRight.RestrictsEmployees())
+        return true;
+    if (VarToInt(Session.SelectValue(sql + CurrentOperatorRight.EmpDeptCondition(QStringLiteral("ji.DutyDeptId")),
+                                     {MakeParam("Id", id)})) > 0)
+        return true;
+    InfoMessage(str("对不起, 该职员不在您可以管理的部门中, 不能修改他的离职或复职记录."));
+    return false;
+}
+
+bool EmployeeInReach(int empId)
+{
+    return InReach(QStringLiteral("select count(*) from empjoin ji where ji.EmpId=:Id"), empId);
+}
+
+bool LeavingInReach(int joutId)
+{
+    return InReach(QStringLiteral("select count(*) from empjout jo inner join empjoin ji on ji.EmpId=jo.EmpId where jo.Id=:Id"),
+                   joutId);
+}
+
 } // namespace
 
 QString DeptLimitCriteria(const QString &column)
 {
-    if (!CurrentOperatorRight.RestrictsEmployees())
-        return QString();
-    QStringList any;
-    for (const QString &code : CurrentOperatorRight.EmpViewCodes())
-        any << QStringLiteral("%1 like '%2%'").arg(column, QuotedSqlText(code));
-    return QStringLiteral(" and (%1)").arg(any.join(QStringLiteral(" or ")));
+    return CurrentOperatorRight.EmpDeptCondition(column);
 }
 
 TEmpbackHandlers TEmpbackHandlers::Of(TEmpbackSet &set)
@@ -243,6 +262,8 @@ bool TEmpbackSet::LeaveUndone(REmpback &r)
 bool TEmpbackSet::SaveLeave(REmpback &r)
 {
     CheckRight(SaveRight);
+    if (r.Id > 0 ? !LeavingInReach(r.Id) : !EmployeeInReach(r.EmpId))
+        return false;
     if (r.Id > 0) {
         TDBParameters p = LeaveParams(r);
         p << MakeParam("Id", r.Id);
@@ -274,7 +295,7 @@ bool TEmpbackSet::SaveLeave(REmpback &r)
 bool TEmpbackSet::UndoLeave(const REmpback &r)
 {
     CheckRight(UndoRight);
-    if (r.Id < 1)
+    if (r.Id < 1 || !LeavingInReach(r.Id))
         return false;
     return AllOrNothing([&] {
         ExpectOneRow(Session.Execute(QStringLiteral("update employee set JoutId=null where JoutId=:JoutId"),
@@ -286,7 +307,7 @@ bool TEmpbackSet::UndoLeave(const REmpback &r)
 bool TEmpbackSet::SaveBack(REmpback &r)
 {
     CheckRight(SaveRight);
-    if (r.Id < 1)
+    if (r.Id < 1 || !LeavingInReach(r.Id))
         return false;
     if (r.JoutId >= 1) {
         TDBParameters p = BackParams(r);
@@ -318,7 +339,7 @@ bool TEmpbackSet::UndoBack(REmpback &r)
     CheckRight(UndoRight);
     // Without a re-entry there is nothing to undo; going on would point an employee in service
     // at a leaving that had ended.
-    if (r.JoutId < 1)
+    if (r.JoutId < 1 || !LeavingInReach(r.JoutId))
         return false;
     return AllOrNothing([&] {
         ExpectOneRow(Session.Execute(QStringLiteral("update employee set JoutId=:JoutId where Id=:EmpId and JoutId is null"),
@@ -344,7 +365,10 @@ bool TEmpbackSet::CanUndoBack(const REmpback &r)
 
 bool TEmpbackSet::FetchLeaving(int id, int mode, REmpback &r)
 {
-    return FetchRecord<TEmpbackSet>(ListSql + QStringLiteral(" where %s"), QStringLiteral("jo.Id"), id, mode, r);
+    // Stepping stays within the operator's departments, as the list does.
+    return FetchRecord<TEmpbackSet>(ListSql + QStringLiteral(" where 1=1") + DeptLimitCriteria(QStringLiteral("ji.DutyDeptId")) +
+                                        QStringLiteral(" and %s"),
+                                    QStringLiteral("jo.Id"), id, mode, r);
 }
 
 bool TEmpbackSet::NewLeaving(int empId, REmpback &r)

@@ -69,7 +69,8 @@ public:
     static bool UndoBack(REmpback &r);
     // False (with a message naming the date) while the employee has a leaving in force.
     static bool CanUndoBack(const REmpback &r);
-    // Mode 0 the leaving with that id, 1 the next higher id, 2 the next lower one.
+    // Mode 0 the leaving with that id, 1 the next higher id, 2 the next lower one; only
+    // leavings of employees within the operator's departments (as every save and undo).
     static bool FetchLeaving(int id, int mode, REmpback &r);
     // A new leaving for an employee in service: his file number, name, department, post and
     // join date; no leaving date yet. False when there is no such employee.

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_P(PersonnelEventSetsTest, OnlyTheLatestTransferMovesTheEmployee)
+TEST_P(PersonnelEventSetsTest, TheEmployeeIsWhereTheLatestTransferLed)
 {
     RPostmove older = transfer(1, day(2024, 3, 1), "02", "主管");
     ASSERT_TRUE(TPostmoveSet::StoreTransfer(older));
@@ -57,15 +57,31 @@ TEST_P(PersonnelEventSetsTest, OnlyTheLatestTransferMovesTheEmployee)
     ASSERT_TRUE(list.Save(older));
     EXPECT_EQ(post(1), (QStringList{"03", "经理"}));
 
-    // Deleting the latest transfer does not undo its move.
-    EXPECT_TRUE(TPostmoveSet::DeleteTransfer(latest));
+    // Re-dating the latest to before the other one: the other is now the latest, and the
+    // employee is where it led (with its date as the duty date).
+    latest.MoveDate = day(2024, 1, 1);
+    ASSERT_TRUE(TPostmoveSet::StoreTransfer(latest));
+    EXPECT_EQ(post(1), (QStringList{"02", "主管"}));
+    EXPECT_EQ(VarToDate(Session.SelectValue(QStringLiteral("select Dutydate from empjoin where EmpId=1"))), QDate(2024, 3, 1));
+    latest.MoveDate = day(2024, 6, 1);
+    ASSERT_TRUE(list.Save(latest));
     EXPECT_EQ(post(1), (QStringList{"03", "经理"}));
+
+    // Deleting the latest transfer (from a list or class-level) puts the employee where the
+    // one before led; deleting the last one leaves him there.
+    ASSERT_TRUE(list.DeleteById(latest));
+    EXPECT_EQ(post(1), (QStringList{"02", "主管"}));
     EXPECT_EQ(rows("postmove"), 1);
 
     // Same date: the greater key is the later transfer.
     RPostmove sameDay = transfer(1, day(2024, 3, 1), "04", "员工");
     ASSERT_TRUE(TPostmoveSet::StoreTransfer(sameDay));
     EXPECT_EQ(post(1), (QStringList{"04", "员工"}));
+    EXPECT_TRUE(TPostmoveSet::DeleteTransfer(sameDay));
+    EXPECT_EQ(post(1), (QStringList{"02", "主管"}));
+    EXPECT_TRUE(TPostmoveSet::DeleteTransfer(older));
+    EXPECT_EQ(post(1), (QStringList{"02", "主管"}));
+    EXPECT_EQ(rows("postmove"), 0);
 }
 
 TEST_P(PersonnelEventSetsTest, TransferWithoutEmploymentRowStoresNothing)

@@ -2,6 +2,7 @@
 // operations come in, and refused operations leave nothing behind.
 #include "data/ActionGuard.h"
 #include "personnel/Department.h"
+#include "modules/ModuleTestData.h"
 #include "personnel/Empback.h"
 #include "session/Operator.h"
 #include "support/TestEngine.h"
@@ -154,6 +155,47 @@ TEST_P(EmpbackTest, RightsGuardSavesAndUndos)
     EXPECT_THROW(TEmpbackSet::SaveBack(r), EAbort);
     EXPECT_EQ(count("empback"), 0);
     EXPECT_EQ(count("empjout"), 2);
+}
+
+TEST_P(EmpbackTest, AnOperatorLimitedToADepartmentNeitherReadsNorChangesOtherLeavings)
+{
+    addEmployee(3, QString::fromUtf8("李雷"));
+    Session.Execute("update empjoin set DutyDeptId='02' where EmpId=2");
+    REmpback a = leaving(1, QDate(2020, 3, 1)), other = leaving(2, QDate(2020, 4, 1)), c = leaving(3, QDate(2020, 5, 1));
+    ASSERT_TRUE(TEmpbackSet::SaveLeave(a));
+    ASSERT_TRUE(TEmpbackSet::SaveLeave(other));
+    ASSERT_TRUE(TEmpbackSet::SaveLeave(c));
+
+    TDeptLimitScope limited({QStringLiteral("01")});
+    // Stepping passes over the other department's leaving; it cannot be fetched by its id.
+    REmpback f;
+    ASSERT_TRUE(TEmpbackSet::FetchLeaving(a.Id, 1, f));
+    EXPECT_EQ(f.Id, c.Id);
+    ASSERT_TRUE(TEmpbackSet::FetchLeaving(c.Id, 2, f));
+    EXPECT_EQ(f.Id, a.Id);
+    EXPECT_FALSE(TEmpbackSet::FetchLeaving(other.Id, 0, f));
+    EXPECT_EQ(f.Id, a.Id);
+
+    // Nothing of it can be changed: a new leaving, a change, an undo, a re-entry.
+    const QString before = VarToStr(Session.SelectValue("select Dismarks from empjout where Id=:Id", {MakeParam("Id", other.Id)}));
+    other.Dismarks = QStringLiteral("改过");
+    msgs.clear();
+    EXPECT_FALSE(TEmpbackSet::SaveLeave(other));
+    EXPECT_TRUE(msgs.texts().join("|").contains(QString::fromUtf8("不在您可以管理的部门中"))) << msgs.texts().join("|").toStdString();
+    EXPECT_FALSE(TEmpbackSet::UndoLeave(other));
+    other.Backdate = QDate(2021, 1, 1);
+    EXPECT_FALSE(TEmpbackSet::SaveBack(other));
+    other.JoutId = other.Id;
+    EXPECT_FALSE(TEmpbackSet::UndoBack(other));
+    REmpback fresh = leaving(2, QDate(2022, 1, 1));
+    EXPECT_FALSE(TEmpbackSet::SaveLeave(fresh));
+    EXPECT_EQ(VarToStr(Session.SelectValue("select Dismarks from empjout where Id=:Id", {MakeParam("Id", other.Id)})), before);
+    EXPECT_EQ(count("empjout"), 3);
+    EXPECT_EQ(count("empback"), 0);
+    EXPECT_EQ(jout(2), other.Id);
+    // Within the department everything works as before.
+    a.Dismarks = QStringLiteral("补充");
+    EXPECT_TRUE(TEmpbackSet::SaveLeave(a));
 }
 
 TEST_P(EmpbackTest, RowHandlersAndFetch)

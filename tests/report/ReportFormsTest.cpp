@@ -11,6 +11,9 @@
 #include "ui/grid/GridExporter.h"
 
 #include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QToolButton>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QLabel>
@@ -207,10 +210,27 @@ TEST(RptPreview, PagesZoomsAndExports)
     GridExportHooks().OpenDocument = [&](const QString &f) { opened << f; };
     TRecordingMessages msgs;
     TMessageScope scope(&msgs);
+    // Without the export right no format of the export button writes anything.
+    CurrentOperator.LoginId = QStringLiteral("clerk");
+    CurrentOperator.Rights = QStringLiteral(",10002,");
+    QToolButton *exportButton = nullptr;
+    for (QToolButton *b : preview.findChildren<QToolButton *>())
+        if (b->text() == QStringLiteral("导出"))
+            exportButton = b;
+    ASSERT_TRUE(exportButton && exportButton->menu());
+    ASSERT_GE(exportButton->menu()->actions().size(), 3);
+    for (QAction *a : exportButton->menu()->actions())
+        a->trigger();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_EQ(msgs.texts().size(), exportButton->menu()->actions().size());
+    EXPECT_TRUE(msgs.texts().first().contains(NoRightMessage(10004)));
+    CurrentOperator.LoginId = QStringLiteral("sa");
+    msgs.clear();
     EXPECT_TRUE(preview.ExportTo(QStringLiteral("xlsx")));
     GridExportHooks() = saved;
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("p.xlsx"))));
     EXPECT_EQ(opened, QStringList({dir.filePath(QStringLiteral("p.xlsx"))}));
+    CurrentOperator.Clear();
 }
 
 TEST_P(ReportFormsTest, DesignerStartsFromTheAutomaticLayoutAndUndoes)

@@ -138,4 +138,33 @@ TEST_F(ModuleRegistryTest, RefusedRightShowsItsMessageAndOpensNothing)
     }
 }
 
+TEST_F(ModuleRegistryTest, EntriesMergeTheSameInEitherOrder)
+{
+    TModuleEntry planned;
+    planned.Key = QStringLiteral("test.order");
+    planned.Caption = QStringLiteral("计划");
+    planned.Right = 27;
+    planned.DeskCodes = {QStringLiteral("998")};
+    planned.MenuItems = {QStringLiteral("人事/测试")};
+    planned.EmpListActions = {QStringLiteral("测试")};
+    int opened = 0;
+    TModuleEntry module;
+    module.Key = planned.Key;
+    module.Caption = QStringLiteral("测试窗口");
+    module.Open = [&](const TOpenArgs &) { ++opened; };
+    for (bool moduleFirst : {false, true}) {
+        SCOPED_TRACE(moduleFirst ? "module first" : "planned first");
+        TModuleRegistry::Register(moduleFirst ? module : planned);
+        TModuleRegistry::Register(moduleFirst ? planned : module);
+        const TModuleEntry *e = TModuleRegistry::ByKey(planned.Key);
+        ASSERT_TRUE(e && TModuleRegistry::IsProvided(e));
+        EXPECT_EQ(e->Caption, module.Caption);
+        EXPECT_EQ(e->Right, 27);
+        EXPECT_EQ(TModuleRegistry::ByDesk(QStringLiteral("998")), e);
+        EXPECT_EQ(TModuleRegistry::ByMenu(QStringLiteral("人事/测试")), e);
+        EXPECT_EQ(TModuleRegistry::ByEmpListAction(QStringLiteral("测试")), e);
+        TModuleRegistry::Unregister(planned.Key);
+    }
+}
+
 } // namespace

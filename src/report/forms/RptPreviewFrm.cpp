@@ -4,6 +4,7 @@
 #include "data/hxLib.h"
 #include "report/RptEngine.h"
 #include "report/RptExport.h"
+#include "session/Operator.h"
 #include "ui/grid/GridExporter.h"
 
 #include <QApplication>
@@ -201,6 +202,7 @@ bool TRptPreviewFrm::ExportTo(const QString &format)
             fmt = &f;
     if (!fmt)
         return false;
+    CheckRight(TGridExporter::ExportRight);
     const QString file = GridExportHooks().ChooseFile(this, fmt->filter, fmt->suffix);
     if (file.isEmpty())
         return false;

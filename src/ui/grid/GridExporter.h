@@ -22,6 +22,10 @@ TGridExportHooks &GridExportHooks();
 
 class TGridExporter {
 public:
+    // "数据导出": every way out of the program to a file (grid exports, the print preview's
+    // exports) asks this right first.
+    static constexpr int ExportRight = 10004;
+
     // "导出到Excel文档": chooses an .xlsx file, writes it and opens it. True when written.
     static bool ToExcel(QWidget *parent, const TExportTable &table);
     // "导出到Html网页文件": chooses an .html file, writes it and asks whether to open it with

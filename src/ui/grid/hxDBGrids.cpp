@@ -27,7 +27,6 @@
 namespace {
 
 // Right numbers of the grid's menu entries.
-constexpr int RightExport = 10004;
 constexpr int RightSaveLayout = 10006;
 constexpr int RightColumns = 10008;
 
@@ -532,7 +531,7 @@ QString ThxCustomGrid::htmlQuestion() const
 void ThxCustomGrid::SaveToExcelClick()
 {
     RunGuarded([this] {
-        CheckRight(RightExport);
+        CheckRight(TGridExporter::ExportRight);
         if (!CheckDataSet())
             return;
         TGridExporter::ToExcel(window(), *ExportTable());
@@ -542,7 +541,7 @@ void ThxCustomGrid::SaveToExcelClick()
 void ThxCustomGrid::SaveToHtmlClick()
 {
     RunGuarded([this] {
-        CheckRight(RightExport);
+        CheckRight(TGridExporter::ExportRight);
         if (!CheckDataSet())
             return;
         TGridExporter::ToHtml(window(), *ExportTable(), htmlQuestion());

@@ -25,18 +25,19 @@ void TModuleRegistry::Register(const TModuleEntry &e)
 {
     for (TModuleEntry &old : entries())
         if (old.Key == e.Key) {
-            // A planned entry (no opener) never replaces the module's own, whatever the order
-            // in which the registrations ran; openers the module left empty stay planned.
-            if (!e.Open && old.Open)
-                return;
-            TModuleEntry merged = e;
-            if (merged.Caption.isEmpty()) merged.Caption = old.Caption;
-            if (merged.Right < 0) merged.Right = old.Right;
-            if (merged.DeskCodes.isEmpty()) merged.DeskCodes = old.DeskCodes;
-            if (merged.MenuItems.isEmpty()) merged.MenuItems = old.MenuItems;
-            if (merged.EmpListActions.isEmpty()) merged.EmpListActions = old.EmpListActions;
-            if (merged.ProfileSections.isEmpty()) merged.ProfileSections = old.ProfileSections;
-            if (!merged.ProfileFrame) merged.ProfileFrame = old.ProfileFrame;
+            // The module's own entry (the one with an opener) decides what it sets, whatever the
+            // order in which the registrations ran; what it leaves empty the other entry (the
+            // planned one) gives. Two entries alike: the later one decides.
+            const bool newDecides = e.Open || !old.Open;
+            TModuleEntry merged = newDecides ? e : old;
+            const TModuleEntry &other = newDecides ? old : e;
+            if (merged.Caption.isEmpty()) merged.Caption = other.Caption;
+            if (merged.Right < 0) merged.Right = other.Right;
+            if (merged.DeskCodes.isEmpty()) merged.DeskCodes = other.DeskCodes;
+            if (merged.MenuItems.isEmpty()) merged.MenuItems = other.MenuItems;
+            if (merged.EmpListActions.isEmpty()) merged.EmpListActions = other.EmpListActions;
+            if (merged.ProfileSections.isEmpty()) merged.ProfileSections = other.ProfileSections;
+            if (!merged.ProfileFrame) merged.ProfileFrame = other.ProfileFrame;
             old = merged;
             return;
         }
