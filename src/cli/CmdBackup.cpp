@@ -94,21 +94,19 @@ int runCopy(TCliContext &ctx)
         return 1;
     QElapsedTimer t;
     t.start();
-    TDatabaseCopy::Copy(source, target, [](const QString &line) { CliErr(QStringLiteral("\r正在复制 %1        ").arg(line)); });
-    CliErr(QStringLiteral("\n"));
-    const double copied = t.elapsed() / 1000.0;
-    const QList<RTableSum> a = TDatabaseCopy::Summarize(source), b = TDatabaseCopy::Summarize(target);
-    const QString diff = TDatabaseCopy::Compare(a, b);
-    source.SetConnected(false);
-    target.SetConnected(false);
-    if (!diff.isEmpty()) {
-        CliErr(QStringLiteral("复制后核对不一致: %1\n").arg(diff));
+    QList<RTableSum> sums;
+    try {
+        sums = TDatabaseCopy::Copy(source, target, [](const QString &line) { CliErr(QStringLiteral("\r正在复制 %1        ").arg(line)); });
+    } catch (const EDatabaseError &e) {
+        CliErr(QStringLiteral("\n%1\n").arg(e.message()));
         return 1;
     }
-    CliOut(QStringLiteral("复制完成并已核对: %1, 行数与校验和全部一致 (复制 %2 秒, 核对 %3 秒)\n")
-               .arg(summaryLine(a))
-               .arg(copied, 0, 'f', 1)
-               .arg(t.elapsed() / 1000.0 - copied, 0, 'f', 1));
+    CliErr(QStringLiteral("\n"));
+    source.SetConnected(false);
+    target.SetConnected(false);
+    CliOut(QStringLiteral("复制完成并已核对: %1, 行数与校验和全部一致 (%2 秒)\n")
+               .arg(summaryLine(sums))
+               .arg(t.elapsed() / 1000.0, 0, 'f', 1));
     return 0;
 }
 

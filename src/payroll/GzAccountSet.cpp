@@ -1,7 +1,6 @@
 #include "payroll/GzAccountSet.h"
 
 #include "data/engine/Schema.h"
-
 #include "data/hxLib.h"
 #include "payroll/GzDbs.h"
 #include "session/Operator.h"
@@ -93,7 +92,13 @@ bool TgzAccountSet::Store()
             return ExecuteOne(t.UpdateSql, RowParams(t.UpdateSql).params);
         LockTable(t.Table);
         const int newId = NewKey(t.Table, t.KeyField);
-        const QString table = QStringLiteral("gz_accoutable%1").arg(newId);
+        // A salary table of that name may be there without its set (left by an older program's
+        // restore, or made by hand): the new set takes the next free number.
+        const QStringList existing = TSchema::TableNames(Session);
+        int number = newId;
+        while (existing.contains(QStringLiteral("gz_accoutable%1").arg(number)))
+            ++number;
+        const QString table = QStringLiteral("gz_accoutable%1").arg(number);
         AcountableFld->SetValue(table);
         // No reference to gz_monthemp: references are checked by the program (see tables.sql).
         Session.Execute(QStringLiteral("create table %1(  Id integer PRIMARY KEY,  MonthempId integer)").arg(table));

@@ -2,6 +2,7 @@
 
 #include "data/engine/Database.h"
 #include "data/engine/Schema.h"
+#include "data/engine/SqlDialect.h"
 #include "data/hxLib.h"
 
 #include <QDateTime>
@@ -9,11 +10,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <sqlite3.h>
 
@@ -72,6 +76,48 @@ QByteArray fileHead(const QString &file, int n)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.read(n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a backup must hold to be restored: every table and column of the schema of its
+// version, and for every account set its salary table with the columns of its items. A file
+// that merely has the right table names would leave a database no window can use.
+
+using TTableColumns = QMap<QString, QSet<QString>>;   // lower-case table -> lower-case columns
+
+struct TBackupContents {
+    TTableColumns tables;
+    QVector<QPair<int, QString>> accounts;   // gz_account: Id, Acountable
+    QVector<QPair<int, int>> items;          // gz_accountfields: AcountId, Id
+};
+
+TTableColumns expectedSchema(TDatabase &db, int version);
+
+QString schemaProblem(TDatabase &db, const QString &name, int version, const TBackupContents &c)
+{
+    const TTableColumns expected = expectedSchema(db, version);
+    for (auto t = expected.cbegin(); t != expected.cend(); ++t) {
+        if (!c.tables.contains(t.key()))
+            return QStringLiteral("文件 %1 不是本系统的备份(缺少表 %2).").arg(name, t.key());
+        QStringList columns(t.value().cbegin(), t.value().cend());
+        columns.sort();
+        for (const QString &col : columns)
+            if (!c.tables[t.key()].contains(col))
+                return QStringLiteral("文件 %1 不是本系统完整的备份(表 %2 缺少列 %3).").arg(name, t.key(), col);
+    }
+    for (const auto &[id, table] : c.accounts) {
+        const QString t = table.toLower();
+        if (t.isEmpty() || !c.tables.contains(t))
+            return QStringLiteral("文件 %1 不是本系统完整的备份(缺少工资帐套 %2 的工资表 %3).").arg(name).arg(id).arg(table);
+        QStringList columns = {QStringLiteral("id"), QStringLiteral("monthempid")};
+        for (const auto &[acount, item] : c.items)
+            if (acount == id)
+                columns << QStringLiteral("f%1").arg(item);
+        for (const QString &col : columns)
+            if (!c.tables[t].contains(col))
+                return QStringLiteral("文件 %1 不是本系统完整的备份(工资表 %2 缺少列 %3).").arg(name, table, col);
+    }
+    return QString();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,8 +190,51 @@ QStringList sqliteColumn(sqlite3 *h, const char *sql, QString *error)
     return out;
 }
 
+TTableColumns sqliteTables(sqlite3 *h, QString *error)
+{
+    TTableColumns out;
+    for (const QString &t : sqliteColumn(h, "select lower(name) from sqlite_master where type='table'", error)) {
+        const QByteArray sql = QStringLiteral("select lower(name) from pragma_table_info('%1')").arg(QString(t).replace(QLatin1Char('\''), QStringLiteral("''"))).toUtf8();
+        const QStringList columns = sqliteColumn(h, sql.constData(), error);
+        out.insert(t, QSet<QString>(columns.cbegin(), columns.cend()));
+    }
+    return out;
+}
+
+TTableColumns expectedSchema(TDatabase &db, int version)
+{
+    // The shipped tables as a new database gets them, built in memory.
+    TSqliteHandle mem;
+    QString err = openSqlite(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, mem);
+    char *msg = nullptr;
+    if (err.isEmpty() &&
+        sqlite3_exec(mem.h, SqliteDialect().MapDdlTypes(TSchema::TablesScript()).toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+        err = QString::fromUtf8(msg);
+        sqlite3_free(msg);
+    }
+    TTableColumns out = sqliteTables(mem.h, &err);
+    if (!err.isEmpty())
+        fail(QStringLiteral("程序缺少数据库结构: %1").arg(err));
+    out.insert(QStringLiteral("sysversion"), {QStringLiteral("version")});
+    // What upgrades after that version brought is not asked of it.
+    static const QRegularExpression created(QStringLiteral("create\\s+table\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression added(QStringLiteral("alter\\s+table\\s+(\\w+)\\s+add\\s+(?:column\\s+)?(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (int v = version + 1; v <= TSchema::CurrentVersion(); ++v) {
+        const QString script = TSchema::ShippedUpgrade(db, v);
+        for (auto m = created.globalMatch(script); m.hasNext();)
+            out.remove(m.next().captured(1).toLower());
+        for (auto m = added.globalMatch(script); m.hasNext();) {
+            const auto one = m.next();
+            if (out.contains(one.captured(1).toLower()))
+                out[one.captured(1).toLower()].remove(one.captured(2).toLower());
+        }
+    }
+    return out;
+}
+
 // "" when the file is a sound database of this system in a version this program opens.
-QString checkSqliteFile(const QString &file)
+QString checkSqliteFile(TDatabase &db, const QString &file)
 {
     const QString name = QDir::toNativeSeparators(file);
     if (fileHead(file, 16) != QByteArray("SQLite format 3", 16))
@@ -165,7 +254,21 @@ QString checkSqliteFile(const QString &file)
     const int version = v.isEmpty() ? 0 : v.first().toInt();
     if (version < 1 || version > TSchema::CurrentVersion())
         return QStringLiteral("文件 %1 的数据库版本(%2)本程序不能打开.").arg(name).arg(version);
-    return QString();
+    TBackupContents c;
+    c.tables = sqliteTables(h.h, &err);
+    if (!err.isEmpty())
+        return QStringLiteral("文件 %1 不能读取: %2").arg(name, err);
+    // Every table and column first; then the account sets, read from tables now known whole.
+    const QString missing = schemaProblem(db, name, version, c);
+    if (!missing.isEmpty())
+        return missing;
+    for (const QString &row : sqliteColumn(h.h, "select Id || '|' || coalesce(Acountable, '') from gz_account", &err))
+        c.accounts.append({row.section(QLatin1Char('|'), 0, 0).toInt(), row.section(QLatin1Char('|'), 1)});
+    for (const QString &row : sqliteColumn(h.h, "select AcountId || '|' || Id from gz_accountfields", &err))
+        c.items.append({row.section(QLatin1Char('|'), 0, 0).toInt(), row.section(QLatin1Char('|'), 1).toInt()});
+    if (!err.isEmpty())
+        return QStringLiteral("文件 %1 不能读取: %2").arg(name, err);
+    return schemaProblem(db, name, version, c);
 }
 
 void sqliteBackup(TDatabase &db, const QString &target)
@@ -286,45 +389,93 @@ void pgBackup(TDatabase &db, const QString &target)
     replaceFile(tmp, target);
 }
 
-QString checkPgDump(const QString &file)
+// The rows of the COPY blocks of a plain-text dump: table (lower case, no schema) -> rows,
+// each a map of lower-case column -> text ("\N" for null).
+QHash<QString, QVector<QHash<QString, QString>>> copyRows(const QByteArray &dump)
+{
+    static const QRegularExpression head(QStringLiteral("^COPY (?:\\S+\\.)?(\\S+) \\((.*)\\) FROM stdin;$"));
+    QHash<QString, QVector<QHash<QString, QString>>> out;
+    QString table;
+    QStringList columns;
+    for (const QString &line : QString::fromUtf8(dump).split(QLatin1Char('\n'))) {
+        if (table.isEmpty()) {
+            const auto m = head.match(line);
+            if (m.hasMatch()) {
+                table = m.captured(1).remove(QLatin1Char('"')).toLower();
+                columns = m.captured(2).remove(QLatin1Char('"')).toLower().split(QStringLiteral(", "));
+                out[table];
+            }
+        } else if (line == u"\\.") {
+            table.clear();
+        } else {
+            const QStringList cells = line.split(QLatin1Char('\t'));
+            QHash<QString, QString> row;
+            for (int i = 0; i < columns.size() && i < cells.size(); ++i)
+                row.insert(columns[i], cells[i]);
+            out[table].append(row);
+        }
+    }
+    return out;
+}
+
+// The tables and columns of the archive's `create table` statements.
+TTableColumns dumpTables(const QByteArray &schemaSql)
+{
+    static const QRegularExpression create(QStringLiteral("^CREATE TABLE (?:\\S+\\.)?(\\S+) \\($"));
+    TTableColumns out;
+    QString table;
+    for (const QString &line : QString::fromUtf8(schemaSql).split(QLatin1Char('\n'))) {
+        if (table.isEmpty()) {
+            const auto m = create.match(line);
+            if (m.hasMatch())
+                out[table = m.captured(1).remove(QLatin1Char('"')).toLower()];
+        } else if (line.startsWith(QLatin1String(");"))) {
+            table.clear();
+        } else {
+            out[table].insert(line.trimmed().section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('"')).toLower());
+        }
+    }
+    return out;
+}
+
+QString checkPgDump(TDatabase &db, const QString &file)
 {
     const QString name = QDir::toNativeSeparators(file);
     if (fileHead(file, 5) != "PGDMP")
         return QStringLiteral("文件 %1 不是本系统网络版(PostgreSQL)的备份.").arg(name);
     const QString program = pgTool(QStringLiteral("pg_restore"));
-    const TRunResult list = runPgTool(program, {QStringLiteral("--list"), file}, {});
-    if (!list.ok)
-        return QStringLiteral("文件 %1 不能读取: %2").arg(name, list.errors);
-    QStringList tables;
-    static const QRegularExpression tableLine(QStringLiteral("^\\d+; \\d+ \\d+ TABLE \\S+ (\\S+) "));
-    for (const QString &line : QString::fromUtf8(list.output).split(QLatin1Char('\n'))) {
-        const auto m = tableLine.match(line);
-        if (m.hasMatch())
-            tables << m.captured(1).toLower();
-    }
+    const TRunResult schema = runPgTool(program, {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), file}, {});
+    if (!schema.ok)
+        return QStringLiteral("文件 %1 不能读取: %2").arg(name, schema.errors);
+    TBackupContents c;
+    c.tables = dumpTables(schema.output);
     for (const QString &t : coreTables())
-        if (!tables.contains(t))
+        if (!c.tables.contains(t))
             return QStringLiteral("文件 %1 不是本系统的备份(缺少表 %2).").arg(name, t);
-    // The schema version: the data of sysversion as the archive holds it.
-    const TRunResult data = runPgTool(program, {QStringLiteral("--data-only"), QStringLiteral("--table=sysversion"), QStringLiteral("--file=-"), file}, {});
+    // The schema version and the account sets with their items, as the archive holds them.
+    const TRunResult data = runPgTool(program, {QStringLiteral("--data-only"), QStringLiteral("--table=sysversion"),
+                                                QStringLiteral("--table=gz_account"), QStringLiteral("--table=gz_accountfields"),
+                                                QStringLiteral("--file=-"), file},
+                                      {});
+    const auto rows = copyRows(data.output);
     int version = 0;
-    bool inCopy = false;
-    for (const QString &line : QString::fromUtf8(data.output).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("COPY ")))
-            inCopy = true;
-        else if (line == u"\\.")
-            inCopy = false;
-        else if (inCopy)
-            version = qMax(version, line.trimmed().toInt());
-    }
+    for (const auto &row : rows.value(QStringLiteral("sysversion")))
+        version = qMax(version, row.value(QStringLiteral("version")).toInt());
     if (version < 1 || version > TSchema::CurrentVersion())
         return QStringLiteral("文件 %1 的数据库版本(%2)本程序不能打开.").arg(name).arg(version);
-    return QString();
+    for (const auto &row : rows.value(QStringLiteral("gz_account")))
+        c.accounts.append({row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("acountable")) == u"\\N"
+                                                                         ? QString()
+                                                                         : row.value(QStringLiteral("acountable"))});
+    for (const auto &row : rows.value(QStringLiteral("gz_accountfields")))
+        c.items.append({row.value(QStringLiteral("acountid")).toInt(), row.value(QStringLiteral("id")).toInt()});
+    return schemaProblem(db, name, version, c);
 }
 
 void pgRestore(TDatabase &db, const QString &file)
 {
     const QString program = pgTool(QStringLiteral("pg_restore"));
+    const QString psql = pgTool(QStringLiteral("psql"));
     // A workstation that is just closing may still be listed for a moment.
     int others = 0;
     for (int i = 0; i < 20; ++i) {
@@ -337,13 +488,38 @@ void pgRestore(TDatabase &db, const QString &file)
     const TPgTarget t = pgTarget(db);
     if (others > 0)
         fail(QStringLiteral("还有 %1 个其他连接正在使用数据库 %2.\r\n请先让其他工作站退出本系统,再进行恢复.").arg(others).arg(t.database));
+    // The restored database is exactly the backup: tables the archive does not hold (the
+    // salary table of an account set created since) are dropped in the same transaction,
+    // or they would stay with their rows and block the next new account set.
+    const TRunResult schema = runPgTool(program, {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), file}, {});
+    if (!schema.ok)
+        fail(QStringLiteral("恢复失败,数据没有改变.\r\n") + schema.errors);
+    const TTableColumns archived = dumpTables(schema.output);
+    QStringList extra;
+    {
+        QSqlQuery q = db.Select(QStringLiteral("select table_name from information_schema.tables "
+                                               "where table_schema = current_schema() and table_type = 'BASE TABLE'"));
+        while (q.next())
+            if (!archived.contains(q.value(0).toString().toLower()))
+                extra << q.value(0).toString();
+    }
+    // The archive as statements, run by psql with the drops in one transaction.
+    QTemporaryDir dir;
+    const QString script = QDir(dir.path()).filePath(QStringLiteral("restore.sql"));
+    const TRunResult sql = runPgTool(program, {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+                                               QStringLiteral("--no-privileges"), QStringLiteral("--file"), script, file},
+                                     {});
+    if (!sql.ok)
+        fail(QStringLiteral("恢复失败,数据没有改变.\r\n") + sql.errors);
+    QStringList args = connectionArgs(t) + QStringList{QStringLiteral("--dbname"), t.database, QStringLiteral("--no-psqlrc"),
+                                                       QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
+                                                       QStringLiteral("--set=ON_ERROR_STOP=1")};
+    for (const QString &table : extra)
+        args << QStringLiteral("--command") << QStringLiteral("drop table if exists \"%1\" cascade").arg(table);
+    args << QStringLiteral("--file") << script;
     // Our own connection goes too: the restore drops and recreates every table.
     db.SetConnected(false);
-    const TRunResult r = runPgTool(program, connectionArgs(t) + QStringList{QStringLiteral("--dbname"), t.database, QStringLiteral("--clean"),
-                                                                             QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
-                                                                             QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"),
-                                                                             QStringLiteral("--no-privileges"), file},
-                                   t);
+    const TRunResult r = runPgTool(psql, args, t);
     db.SetConnected(true);
     if (!r.ok)
         fail(QStringLiteral("恢复失败,数据没有改变.\r\n") + r.errors);
@@ -431,7 +607,7 @@ void TBackup::CheckRestoreFile(TDatabase &db, const QString &file)
 {
     if (!QFileInfo(file).isFile())
         fail(QStringLiteral("找不到文件 %1.").arg(QDir::toNativeSeparators(file)));
-    const QString bad = db.Dialect().FileDatabase() ? checkSqliteFile(file) : checkPgDump(file);
+    const QString bad = db.Dialect().FileDatabase() ? checkSqliteFile(db, file) : checkPgDump(db, file);
     if (!bad.isEmpty())
         fail(bad + QStringLiteral("\r\n没有进行任何恢复."));
 }

@@ -124,6 +124,13 @@ void createLike(TDatabase &from, TDatabase &to, const QString &table)
     to.Execute(to.Dialect().MapDdlTypes(QStringLiteral("create table %1 (%2)").arg(table, defs.join(QStringLiteral(", ")))));
 }
 
+// A stored empty binary (a photo of no bytes) stays empty: the drivers read it as a null
+// QByteArray, which they would bind as NULL.
+QByteArray exactBytes(const QByteArray &b)
+{
+    return b.isNull() ? QByteArray("") : b;
+}
+
 void copyTable(TDatabase &from, TDatabase &to, const QString &table, const QString &step, const TDatabaseCopy::TProgress &progress)
 {
     QSqlRecord target;
@@ -180,7 +187,7 @@ void copyTable(TDatabase &from, TDatabase &to, const QString &table, const QStri
             else if (v.typeId() == QMetaType::QDateTime)
                 v = DateTimeText(v.toDateTime());
             else if (type == QMetaType::QByteArray)
-                v = v.toByteArray();
+                v = exactBytes(v.toByteArray());
             values.append(v);
         }
         if (++inBatch == perBatch) {
@@ -224,7 +231,7 @@ QString TDatabaseCopy::CheckEmptyTarget(TDatabase &to)
     return QString();
 }
 
-void TDatabaseCopy::Copy(TDatabase &from, TDatabase &to, const TProgress &progress)
+QList<RTableSum> TDatabaseCopy::Copy(TDatabase &from, TDatabase &to, const TProgress &progress)
 {
     const int vf = TSchema::StoredVersion(from), vt = TSchema::StoredVersion(to);
     if (vf != vt)
@@ -233,7 +240,7 @@ void TDatabaseCopy::Copy(TDatabase &from, TDatabase &to, const TProgress &progre
     if (!notEmpty.isEmpty())
         throw EDatabaseError(notEmpty);
     const QStringList tables = userTables(from);
-    InTransactionOn(to, [&] {
+    return InTransactionOn(to, [&] {
         const QStringList existing = userTables(to);
         for (const QString &t : existing)
             to.Execute(QStringLiteral("delete from %1").arg(t));
@@ -244,6 +251,14 @@ void TDatabaseCopy::Copy(TDatabase &from, TDatabase &to, const TProgress &progre
                 createLike(from, to, t);
             copyTable(from, to, t, QStringLiteral("(%1/%2)").arg(i).arg(tables.size()), progress);
         }
+        // Compared before the commit: a copy that differs is never left behind.
+        if (progress)
+            progress(QStringLiteral("核对"));
+        const QList<RTableSum> sums = Summarize(from);
+        const QString diff = Compare(sums, Summarize(to));
+        if (!diff.isEmpty())
+            throw EDatabaseError(QStringLiteral("复制后核对不一致: %1\r\n复制已撤销, 目标数据库没有改变.").arg(diff));
+        return sums;
     });
 }
 

@@ -1,5 +1,6 @@
 // Backup, restore, the automatic backup and data clearing, on both engines.
 #include "data/engine/Schema.h"
+#include "payroll/GzTestData.h"
 #include "support/TestEngine.h"
 #include "system/Backup.h"
 #include "system/DataClearing.h"
@@ -98,6 +99,19 @@ TEST_P(BackupTest, RestoreRefusesWhatIsNotABackupOfThisEngine)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    // The core table names of this system, each with a single column, and a version row.
+    const QString hollow = path(QStringLiteral("hollow.bak"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hollow"));
+        db.setDatabaseName(hollow);
+        ASSERT_TRUE(db.open());
+        for (const char *t : {"operator", "keyvalue", "options", "backup", "department", "employee", "empjoin"})
+            QSqlQuery(db).exec(QStringLiteral("create table %1 (x integer)").arg(QLatin1String(t)));
+        QSqlQuery(db).exec(QStringLiteral("create table sysversion (Version integer)"));
+        QSqlQuery(db).exec(QStringLiteral("insert into sysversion values (2)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("hollow"));
 
     // A backup of this system, but for the other engine.
     QString otherEngine;
@@ -108,9 +122,16 @@ TEST_P(BackupTest, RestoreRefusesWhatIsNotABackupOfThisEngine)
         writeFile(otherEngine, QByteArray("PGDMP\x01\x0e\x00\x04\x08\x01\x01", 12) + QByteArray(200, '\0'));
     }
 
-    for (const QString &f : {text, foreign, otherEngine}) {
+    for (const QString &f : {text, foreign, otherEngine, hollow}) {
         SCOPED_TRACE(f.toStdString());
-        EXPECT_THROW(TBackup::RestoreDatabase(Session, f), EBackupError);
+        try {
+            TBackup::RestoreDatabase(Session, f);
+            ADD_FAILURE() << "restored";
+        } catch (const EBackupError &e) {
+            // The first thing missing is named.
+            if (f == hollow && !isPg())
+                EXPECT_TRUE(e.message().contains(QStringLiteral("缺少表 agecount"))) << e.message().toStdString();
+        }
         EXPECT_EQ(count(QStringLiteral("department")), 1);
         EXPECT_EQ(count(QStringLiteral("operator")), 1);
     }
@@ -133,6 +154,76 @@ TEST_P(BackupTest, RestoreBringsBackTheDataAndLeavesASafetyCopy)
     // The safety copy is itself a good backup holding the data of before.
     TBackup::RestoreDatabase(Session, safety);
     EXPECT_EQ(count(QStringLiteral("department"), QStringLiteral("Code='02'")), 1);
+}
+
+TEST_P(BackupTest, RestoredDatabaseIsExactlyTheBackup)
+{
+    const RgzAccount first = NewTestAccount(QStringLiteral("工资"));
+    NewTestItem(first, QStringLiteral("基本工资"));
+    const QString file = path(QStringLiteral("before-second-set.bak"));
+    TBackup::BackupDatabase(Session, file);
+    const RgzAccount second = NewTestAccount(QStringLiteral("奖金"));
+    ASSERT_EQ(second.Acountable, QStringLiteral("gz_accoutable2"));
+    Session.Execute(QStringLiteral("insert into gz_accoutable2 (Id, MonthempId) values (1, 1)"));
+
+    TBackup::RestoreDatabase(Session, file);
+    const QStringList tables = TSchema::TableNames(Session);
+    EXPECT_TRUE(tables.contains(QStringLiteral("gz_accoutable1")));
+    EXPECT_FALSE(tables.contains(QStringLiteral("gz_accoutable2")));
+    EXPECT_EQ(count(QStringLiteral("gz_account")), 1);
+    // The next account set is created as usual.
+    EXPECT_EQ(NewTestAccount(QStringLiteral("奖金")).Acountable, QStringLiteral("gz_accoutable2"));
+    // A salary table without its set (made by hand) is not taken over.
+    Session.Execute(QStringLiteral("create table gz_accoutable3 (Id integer primary key, Note varchar(10))"));
+    EXPECT_EQ(NewTestAccount(QStringLiteral("补贴")).Acountable, QStringLiteral("gz_accoutable4"));
+}
+
+TEST_P(BackupTest, RestoreRefusesABackupThatLacksPartOfTheSchema)
+{
+    addDept(QStringLiteral("01"));
+    const RgzAccount set = NewTestAccount(QStringLiteral("工资"));
+    const RgzAccountfield item = NewTestItem(set, QStringLiteral("基本工资"));
+    const QString good = path(QStringLiteral("good.bak"));
+    TBackup::BackupDatabase(Session, good);
+
+    // Backups of this database with one piece taken away each (put back afterwards).
+    struct Case {
+        const char *name;
+        QStringList breaks, repairs;
+        QString named;
+    };
+    const QString salary = QStringLiteral("gz_accoutable%1").arg(set.Id), column = QStringLiteral("f%1").arg(item.Id);
+    const Case cases[] = {
+        {"a table", {QStringLiteral("alter table vacation rename to vac_old")},
+         {QStringLiteral("alter table vac_old rename to vacation")}, QStringLiteral("缺少表 vacation")},
+        {"a column", {QStringLiteral("alter table employee drop column Tel")},
+         {QStringLiteral("alter table employee add Tel varchar(50)")}, QStringLiteral("表 employee 缺少列 tel")},
+        {"an item's column", {QStringLiteral("alter table %1 drop column %2").arg(salary, column)},
+         {QStringLiteral("alter table %1 add %2 float").arg(salary, column)}, QStringLiteral("缺少列 %1").arg(column)},
+        {"a salary table", {QStringLiteral("alter table %1 rename to gz_old").arg(salary)},
+         {QStringLiteral("alter table gz_old rename to %1").arg(salary)}, QStringLiteral("工资表 %1").arg(salary)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &sql : c.breaks)
+            Session.Execute(sql);
+        const QString broken = path(QStringLiteral("broken.bak"));
+        QFile::remove(broken);
+        TBackup::BackupDatabase(Session, broken);
+        for (const QString &sql : c.repairs)
+            Session.Execute(sql);
+        addDept(QStringLiteral("02"));
+        try {
+            TBackup::RestoreDatabase(Session, broken);
+            ADD_FAILURE() << "restored";
+        } catch (const EBackupError &e) {
+            EXPECT_TRUE(e.message().contains(c.named)) << e.message().toStdString();
+        }
+        EXPECT_EQ(count(QStringLiteral("department")), 2);
+        Session.Execute(QStringLiteral("delete from department where Code = '02'"));
+    }
+    TBackup::RestoreDatabase(Session, good);
+    EXPECT_EQ(count(QStringLiteral("department")), 1);
 }
 
 TEST_P(BackupTest, RestoreStopsWhenTheSafetyCopyCannotBeWritten)

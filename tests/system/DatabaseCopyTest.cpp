@@ -29,6 +29,8 @@ TEST_P(DatabaseCopyTest, FileToServerAndBackGivesIdenticalTables)
     file.Execute(QStringLiteral("insert into employee (Id, Name, Birthday) values (2, '李四', '')"));
     file.Execute(QStringLiteral("insert into photo (EmpId, Ext, Photo) values (1, '.jpg', :p)"), {},
                  {MakeBlobParam(QStringLiteral("p"), QByteArray("\xff\xd8\x00\x01jpeg", 8))});
+    // An empty picture is not a missing one.
+    file.Execute(QStringLiteral("insert into photo (EmpId, Ext, Photo) values (2, '.png', x'')"));
     file.Execute(QStringLiteral("insert into gz_month (Id, YearX, MonthX, Locked) values (1, 2026, 12, :l)"), {MakeParam(QStringLiteral("l"), true)});
     // A salary table the program created for an account set.
     file.Execute(QStringLiteral("create table gz_accoutable1 (Id integer primary key, MonthEmpId integer, F1 float, F2 nvarchar(50))"));
@@ -38,6 +40,7 @@ TEST_P(DatabaseCopyTest, FileToServerAndBackGivesIdenticalTables)
     EXPECT_EQ(TDatabaseCopy::Compare(TDatabaseCopy::Summarize(file), TDatabaseCopy::Summarize(server)), QString());
     EXPECT_EQ(VarToStr(server.SelectValue(QStringLiteral("select F2 from gz_accoutable1"))), QStringLiteral("0012"));
     EXPECT_TRUE(server.SelectValue(QStringLiteral("select Birthday from employee where Id=2")).isNull());
+    EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from photo where EmpId=2 and Photo is not null and length(Photo)=0"))), 1);
 
     ASSERT_TRUE(back.Connect(DefaultConnectionString(FreshSqliteFile(tmp.path()))));
     TDatabaseCopy::Copy(server, back);
@@ -63,6 +66,27 @@ TEST_P(DatabaseCopyTest, ATargetWithDataIsRefusedUntouched)
     }
     EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from department"))), 0);
     EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from link"))), 1);
+}
+
+TEST_P(DatabaseCopyTest, ACopyThatDoesNotCompareIsRolledBack)
+{
+    ASSERT_TRUE(file.Connect(DefaultConnectionString(FreshSqliteFile(tmp.path()))));
+    file.Execute(QStringLiteral("insert into department (Code, Name) values ('01', '总部')"));
+    // Half a second the server's dates cannot hold: the copy differs from its source.
+    file.Execute(QStringLiteral("insert into employee (Id, Name, Birthday) values (1, '张三', '1985-07-21 10:00:00.5')"));
+    try {
+        TDatabaseCopy::Copy(file, server);
+        FAIL() << "a differing copy was kept";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("employee (校验和不同)"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("复制已撤销"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from department"))), 0);
+    EXPECT_EQ(TDatabaseCopy::CheckEmptyTarget(server), QString());
+    // Put right, the same target takes the copy.
+    file.Execute(QStringLiteral("update employee set Birthday = '1985-07-21 10:00:00'"));
+    TDatabaseCopy::Copy(file, server);
+    EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from department"))), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseCopyTest, ::testing::Values(Engine::Postgres), EngineName);
