@@ -3,6 +3,7 @@
 
 #include "data/engine/Database.h"
 #include "data/engine/Schema.h"
+#include "data/engine/SqlTranslate.h"
 #include "data/engine/SqliteFunctions.h"
 #include "data/hxLib.h"
 
@@ -60,7 +61,7 @@ int runQuery(TCliContext &ctx)
     const QSqlRecord rec = q.record();
     QStringList header;
     for (int i = 0; i < rec.count(); ++i)
-        header << rec.fieldName(i);
+        header << SqlWrittenName(sql, rec.fieldName(i));   // the server gives them in lower case
     CliOut(header.join(QLatin1Char('\t')) + QLatin1Char('\n'));
     while (q.next()) {
         QStringList row;

@@ -297,7 +297,10 @@ TEST_P(SessionTest, TypedQueriesAreJudgedByTheEngine)
                             "select 1 /* ' */; delete from operator", "select 'a\\'; delete from operator; --'",
                             "select $x$;$x$; delete from operator", "delete from operator",
                             "pragma query_only = 0",
-                            "set default_transaction_read_only = off", "begin", "commit"})
+                            "set default_transaction_read_only = off", "begin", "commit",
+                            // functions that write although the statement reads
+                            "select lo_from_bytea(0, 'abc')", "select pg_catalog.pg_advisory_lock(1)",
+                            "select \"nextval\" ('s')"})
         EXPECT_NE(check(QString::fromUtf8(bad)), QString()) << bad;
     // A write that returns rows parses as one query on the server engine: the read-only
     // connection refuses it when it runs.

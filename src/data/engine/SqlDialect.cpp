@@ -142,6 +142,23 @@ public:
     }
 };
 
+// A typed query may only read, but some functions change something even in a read-only
+// transaction: large objects, advisory locks, sequences, settings, and the server's
+// administration (every pg_* function but a few that only measure). The first one the text
+// calls, or "".
+QString sideEffectCall(const QString &sql)
+{
+    static const QRegularExpression risky(QStringLiteral("^(lo_\\w*|loread|lowrite|nextval|setval|set_config|dblink\\w*|pg_\\w*)$"));
+    static const QStringList harmless = {QStringLiteral("pg_typeof"),        QStringLiteral("pg_column_size"),
+                                         QStringLiteral("pg_size_pretty"),   QStringLiteral("pg_relation_size"),
+                                         QStringLiteral("pg_table_size"),    QStringLiteral("pg_total_relation_size"),
+                                         QStringLiteral("pg_database_size"), QStringLiteral("pg_backend_pid")};
+    for (const QString &name : SqlCalledFunctions(sql))
+        if (risky.match(name).hasMatch() && !harmless.contains(name))
+            return name;
+    return QString();
+}
+
 class TPostgresDialect : public TSqlDialect {
 public:
     QString NowExpr() const override { return QStringLiteral("localtimestamp(0)"); }
@@ -264,6 +281,9 @@ public:
             why = QStringLiteral("not a query");
         PQclear(r);
         PQclear(PQexec(conn, "deallocate orgbook_typed_query"));
+        const QString call = sideEffectCall(sql);
+        if (why.isEmpty() && !call.isEmpty())
+            why = QStringLiteral("函数 %1 会改动数据库或服务器, 查询中不能使用").arg(call);
         return why;
     }
 };

@@ -308,3 +308,79 @@ QStringList SplitSqlStatements(const QString &script)
     flush();
     return out;
 }
+
+namespace {
+
+// The statement's names (plain words and quoted names, as written, quotes taken off) in text
+// order, each with whether a "(" follows it (comments and white space between count for
+// nothing): what a person wrote, with quoted text and comments left out.
+struct TSqlName {
+    QString text;
+    bool called = false;
+};
+
+QVector<TSqlName> sqlNames(const QString &sql)
+{
+    QVector<TSqlName> out;
+    const int n = sql.size();
+    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    // Position of the next character that is neither white space nor comment.
+    auto nextCode = [&](int i) {
+        for (;;) {
+            while (i < n && sql.at(i).isSpace())
+                ++i;
+            bool comment = false;
+            const int run = SqlOpaqueRunEnd(sql, i, &comment);
+            if (run > i && comment)
+                i = run;
+            else
+                return i;
+        }
+    };
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        bool comment = false;
+        const int run = SqlOpaqueRunEnd(sql, i, &comment);
+        if (run > i) {
+            if (c == u'"' && !comment) {
+                QString name = sql.mid(i + 1, run - i - 2);
+                out.append({name.replace(QStringLiteral("\"\""), QStringLiteral("\"")), false});
+                const int next = nextCode(run);
+                out.last().called = next < n && sql.at(next) == u'(';
+            }
+            i = run;
+            continue;
+        }
+        if ((c.isLetter() || c == u'_') && (i == 0 || !isWord(sql.at(i - 1)))) {
+            int j = i;
+            while (j < n && isWord(sql.at(j)))
+                ++j;
+            const int next = nextCode(j);
+            out.append({sql.mid(i, j - i), next < n && sql.at(next) == u'('});
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList SqlCalledFunctions(const QString &sql)
+{
+    QStringList out;
+    for (const TSqlName &name : sqlNames(sql))
+        if (name.called && !out.contains(name.text.toLower()))
+            out << name.text.toLower();
+    return out;
+}
+
+QString SqlWrittenName(const QString &sql, const QString &name)
+{
+    for (const TSqlName &written : sqlNames(sql))
+        if (written.text.compare(name, Qt::CaseInsensitive) == 0)
+            return written.text;
+    return name;
+}

@@ -22,3 +22,11 @@ QString RenameLeftCalls(const QString &sql);
 
 // The statements of a script, split at semicolons outside quoted text; comments dropped.
 QStringList SplitSqlStatements(const QString &script);
+
+// The names followed by "(" in the statement (lower case, quotes taken off, each once): the
+// functions it calls, and words such as "in" or "values" that take a parenthesis.
+QStringList SqlCalledFunctions(const QString &sql);
+
+// A result column's name as the statement spells it (the server folds unquoted names to lower
+// case): the first name of the text that equals it in any letter case, else the name itself.
+QString SqlWrittenName(const QString &sql, const QString &name);
