@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -401,18 +402,24 @@ TEST_F(GridTest, EventsNameTheFieldUnderTheMouse)
     EXPECT_FALSE(selected.last().at(0).toBool());
 }
 
-TEST_F(GridTest, EditGridWritesTypedValuesIntoTheSet)
+// An editing grid over the people, shown, with the keyboard in it (编号 read-only).
+void showEditGrid(People &p, TEditGrid &g)
 {
-    People p;
-    TEditGrid g;
     g.SetDataSet(&p.set);
     g.SetColumnReadOnly(QStringLiteral("Id"), true);
     g.resize(600, 300);
     g.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
-    QSignalSpy edits(&g, &ThxCustomGrid::OnEditChanged);
     g.View()->setFocus();
     QCoreApplication::processEvents();
+}
+
+TEST_F(GridTest, EditGridWritesTypedValuesIntoTheSet)
+{
+    People p;
+    TEditGrid g;
+    QSignalSpy edits(&g, &ThxCustomGrid::OnEditChanged);
+    showEditGrid(p, g);
     // The read-only first column is skipped: the editor is on 姓名 of the first row.
     EXPECT_EQ(g.FocusedField(), QStringLiteral("Name"));
     QWidget *editor = QApplication::focusWidget();
@@ -447,6 +454,56 @@ TEST_F(GridTest, EditGridWritesTypedValuesIntoTheSet)
     QCoreApplication::processEvents();
     EXPECT_EQ(g.View()->currentIndex().row(), 3);
     EXPECT_EQ(g.FocusedField(), QStringLiteral("Name"));
+}
+
+// However a cell is reached, typing replaces its value; ←/→ go to the neighbouring cell until
+// F2 or a double-click edit in place, where they move the caret and typing goes in at the end.
+TEST_F(GridTest, EditGridTypingReplacesTheCellReachedByAnyKey)
+{
+    People p;
+    TEditGrid g;
+    showEditGrid(p, g);
+    ASSERT_EQ(g.FocusedField(), QStringLiteral("Name"));
+    auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+    };
+    auto type = [](const char *text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text)); };
+    auto payOf = [&](int row) { return p.set.CellValue(row, p.pay->Index()).toDouble(); };
+
+    key(Qt::Key_Right);                       // 姓名 -> 工资 of the first row
+    EXPECT_EQ(g.FocusedField(), QStringLiteral("Pay"));
+    type("20");
+    key(Qt::Key_Right);                       // leaving by arrow writes the value
+    EXPECT_EQ(g.FocusedField(), QStringLiteral("Note"));
+    EXPECT_DOUBLE_EQ(payOf(0), 20);
+    key(Qt::Key_Left);                        // back again: replaced, not appended
+    type("15");
+    key(Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(payOf(0), 15);
+    EXPECT_EQ(g.View()->currentIndex().row(), 1);
+    type("30");
+    key(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(payOf(1), 30);
+
+    // F2 edits in place: the caret is at the end, the arrows stay in the text.
+    key(Qt::Key_Left);
+    EXPECT_EQ(g.FocusedField(), QStringLiteral("Pay"));
+    key(Qt::Key_F2);
+    key(Qt::Key_Left);
+    type("5");
+    key(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(payOf(1), 350);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+
+    // A double-click does the same.
+    key(Qt::Key_Left);
+    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr);
+    QTest::mouseDClick(line, Qt::LeftButton, {}, QPoint(2, line->height() / 2));
+    type("1");
+    key(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(payOf(1), 3501);
 }
 
 TEST_F(GridTest, HundredThousandRowsNeedNoWidgetPerRow)

@@ -69,6 +69,9 @@ public:
             editor = QStyledItemDelegate::createEditor(parent, option, index);
         }
         auto *view = qobject_cast<TGridView *>(this->parent());
+        // The view decides what the arrow keys, F2 and a double-click do in a line editor.
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && view)
+            line->installEventFilter(view);
         if (editor && view) {
             const QMetaProperty user = editor->metaObject()->userProperty();
             const int signal = view->metaObject()->indexOfSignal("EditorValueChanged()");
@@ -146,6 +149,8 @@ void TGridView::SetCornerText(const QString &text)
 
 bool TGridView::eventFilter(QObject *watched, QEvent *e)
 {
+    if (auto *line = qobject_cast<QLineEdit *>(watched); line && line->parentWidget() == viewport())
+        return lineEditorEvent(line, e);
     auto *corner = qobject_cast<QAbstractButton *>(watched);
     if (corner && e->type() == QEvent::Paint && !m_corner.isEmpty()) {
         QPainter p(corner);
@@ -159,6 +164,64 @@ bool TGridView::eventFilter(QObject *watched, QEvent *e)
         return true;
     }
     return QTableView::eventFilter(watched, e);
+}
+
+// A cell's editor opens with its whole text selected, however the cell was reached: typing
+// replaces the value, and ←/→ go on to the neighbouring cell as long as the cell is not being
+// edited in place. F2, a double-click or a click into the open editor edit in place: the caret
+// stays in the text (at its end for F2 and the double-click) and ←/→ move it.
+bool TGridView::lineEditorEvent(QLineEdit *line, QEvent *e)
+{
+    static const char *const inPlace = "gridEditInPlace";
+    auto editInPlace = [&] {
+        line->setProperty(inPlace, true);
+        line->deselect();
+        line->end(false);
+    };
+    switch (e->type()) {
+    case QEvent::ShortcutOverride:
+        // F2 belongs to the editor (a window may have bound it to an action of its own).
+        if (static_cast<QKeyEvent *>(e)->key() == Qt::Key_F2 && static_cast<QKeyEvent *>(e)->modifiers() == Qt::NoModifier) {
+            e->accept();
+            return true;
+        }
+        return false;
+    case QEvent::KeyPress: {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (k->modifiers() != Qt::NoModifier && k->modifiers() != Qt::KeypadModifier)
+            return false;
+        if (k->key() == Qt::Key_F2) {
+            editInPlace();
+            return true;
+        }
+        if ((k->key() == Qt::Key_Left || k->key() == Qt::Key_Right) && !line->property(inPlace).toBool()) {
+            // Leaving the cell writes what was typed, as Tab does; at the row's end nothing moves.
+            const QModelIndex next = moveCursor(k->key() == Qt::Key_Right ? MoveRight : MoveLeft, Qt::NoModifier);
+            if (next.isValid() && next != currentIndex())
+                setCurrentIndex(next);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+        editInPlace();
+        return true;
+    case QEvent::MouseButtonPress:
+        line->setProperty(inPlace, true);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TGridView::keyboardSearch(const QString &search)
+{
+    if (m_typeAhead) {
+        QTableView::keyboardSearch(search);
+        return;
+    }
+    if (!search.trimmed().isEmpty())
+        Q_EMIT TypingRefused();
 }
 
 void TGridView::SetEditMode(bool on)

@@ -2,10 +2,13 @@
 // The table view inside every grid: fixed-height rows (a 100,000-row set scrolls without
 // measuring rows), the corner cell "NO" over the row numbers, and in edit mode the keyboard of
 // a data-entry form: Tab and Enter move to the next cell and wrap at the row ends, the editor
-// opens as soon as a cell is focused, and cells of read-only columns never take the focus.
+// opens as soon as a cell is focused with the value selected (typing replaces it; ←/→ go to the
+// neighbouring cell; F2 or a double-click edit in place), and cells of read-only columns never
+// take the focus.
 #include <QTableView>
 #include <functional>
 
+class QLineEdit;
 class TGridRowHeader;
 class TGridTitleHeader;
 
@@ -32,8 +35,14 @@ public:
     // Writes the text of an open editor into its cell and closes the editor, as leaving the
     // cell would (a toolbar button takes no focus: saving must not miss the typed value).
     void CommitEditor();
+    // Typing letters or digits on a row that cannot be edited jumps to the next row starting
+    // with them (on, the default) or reports TypingRefused and stays (a locked sheet).
+    void SetTypeAhead(bool on) { m_typeAhead = on; }
+    void keyboardSearch(const QString &search) override;
 
 signals:
+    // Something was typed that neither edits nor searches (SetTypeAhead off).
+    void TypingRefused();
     // The value in an open editor changed (each keystroke), before it is written to the row.
     void EditorValueChanged();
 
@@ -48,6 +57,7 @@ protected:
     void focusInEvent(QFocusEvent *e) override;
 
 private:
+    bool lineEditorEvent(QLineEdit *line, QEvent *e);
     QModelIndex stepCell(const QModelIndex &from, int direction) const;
     bool columnFocusable(int logical) const;
 
@@ -55,6 +65,7 @@ private:
     TGridTitleHeader *m_titles;
     QString m_corner;
     bool m_editMode = false;
+    bool m_typeAhead = true;
     QSet<int> m_readOnly;
     bool m_redirecting = false;
     bool m_changingCurrent = false;

@@ -606,6 +606,8 @@ TGzGrid::TGzGrid(QWidget *parent) : TEditGrid(parent)
 {
     View()->setFrameShape(QFrame::NoFrame);
     View()->setShowGrid(true);
+    // Digits typed on a sheet that takes no typing are amounts, not a search: the row stays.
+    View()->SetTypeAhead(false);
 }
 
 bool TGzGrid::Editing() const

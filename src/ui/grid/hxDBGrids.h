@@ -205,7 +205,8 @@ public:
     void SetLookupEditable(const QString &fieldName) { setLookupEditable(fieldName); }
 };
 
-// The salary sheet's grid: a TEditGrid with the flat look.
+// The salary sheet's grid: a TEditGrid with the flat look; typing while editing is off moves
+// nothing (its view reports TypingRefused).
 class TGzGrid : public TEditGrid {
     Q_OBJECT
 public:
