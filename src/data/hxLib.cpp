@@ -134,23 +134,29 @@ QString DateTimeText(const QDateTime &dt)
     return dt.date().isValid() ? WallClock(dt.date(), dt.time()).toString(QLatin1String(LongDateFormat)) : QString();
 }
 
+// The date of a parsed text from the captures of its year, month and day, and the time from
+// the hour's capture and the two after it (midnight when the hour is empty); invalid for a
+// date or time that does not exist.
+static QDateTime WallClockOfMatch(const QRegularExpressionMatch &m, int year, int month, int day, int hour)
+{
+    const QDate d(m.captured(year).toInt(), m.captured(month).toInt(), m.captured(day).toInt());
+    if (!d.isValid())
+        return {};
+    QTime t(0, 0, 0);
+    if (!m.captured(hour).isEmpty()) {
+        t = QTime(m.captured(hour).toInt(), m.captured(hour + 1).toInt(), m.captured(hour + 2).toInt());
+        if (!t.isValid())
+            return {};
+    }
+    return WallClock(d, t);
+}
+
 QDateTime ParseDateTime(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral(
         "^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d+)?)?)?\\s*$"));
     const auto m = re.match(text);
-    if (!m.hasMatch())
-        return {};
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid())
-        return {};
-    QTime t(0, 0, 0);
-    if (!m.captured(4).isEmpty()) {
-        t = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-        if (!t.isValid())
-            return {};
-    }
-    return WallClock(d, t);
+    return m.hasMatch() ? WallClockOfMatch(m, 1, 2, 3, 4) : QDateTime();
 }
 
 QDateTime WallClock(const QDate &d, const QTime &t)
@@ -164,6 +170,18 @@ QDateTime WallClock(const QDate &d, const QTime &t)
 }
 
 QDate ParseDate(const QString &text) { return ParseDateTime(text).date(); }
+
+QDateTime ParseTypedDateTime(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*(\\d{4})(?:([-/.])(\\d{1,2})\\2(\\d{1,2})|(\\d{2})(\\d{2}))"
+        "(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return {};
+    const bool separated = !m.captured(2).isEmpty();
+    return WallClockOfMatch(m, 1, separated ? 3 : 5, separated ? 4 : 6, 7);
+}
 
 // Whole numbers are range-checked and fractions rounded: a value that does not fit is refused
 // with the conversion message instead of wrapping around (3000000000 never reads as a

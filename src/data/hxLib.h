@@ -95,6 +95,10 @@ QDateTime ParseDateTime(const QString &text);
 // date() and time(), never as instants.
 QDateTime WallClock(const QDate &d, const QTime &t = QTime(0, 0));
 QDate ParseDate(const QString &text);
+// A date as an operator types it: "yyyy-mm-dd" with "-", "/" or "." between the parts (one or
+// two digits for month and day) or "yyyymmdd" without, optionally followed by "hh:nn[:ss]".
+// Invalid for anything else, an impossible date (2026-02-30) included.
+QDateTime ParseTypedDateTime(const QString &text);
 
 // Null-tolerant conversions of database values: null -> 0 / "" / invalid date. Whole numbers
 // round fractions; a value outside the range raises EConvertError.

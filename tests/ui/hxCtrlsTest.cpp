@@ -1,9 +1,11 @@
 // The own controls: key rules, typed views, focus colours and Enter, null dates, picture frames.
 #include "ui/controls/hxCtrls.h"
 
+#include "data/hxLib.h"
+#include "data/records/ConvertError.h"
+
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QDialog>
@@ -215,6 +217,97 @@ TEST(ThxDateTimePicker, NullThroughTheTickBox)
     // Without a tick box there is always a value.
     p.SetShowCheckbox(false);
     EXPECT_FALSE(p.AsDate().isNull());
+}
+
+// A date is typed as one text, however the box was entered; Tab and Enter leave it (never its
+// parts), and an impossible date is marked, refused with a message and never read as a value.
+TEST(ThxDateTimePicker, TypedDatesAndLeavingTheBox)
+{
+    TRecordingMessages msgs;
+    TMessageScope scope(&msgs);
+    QDialog dlg;
+    auto *lay = new QVBoxLayout(&dlg);
+    auto *before = new ThxEdit, *after = new ThxEdit;
+    auto *p = new ThxDateTimePicker;
+    p->SetShowCheckbox(false);
+    lay->addWidget(before);
+    lay->addWidget(p);
+    lay->addWidget(after);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QCoreApplication::processEvents();
+    };
+    auto type = [](const char *text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text)); };
+
+    struct Case { const char *typed; bool selectAll; };
+    const Case cases[] = {{"1990-05-12", false}, {"19900512", false}, {"1990/5/12", true}, {"1990.5.12", true}};
+    for (const Case &c : cases) {
+        p->SetAsDate(QDate(2026, 12, 20));
+        before->setFocus();
+        QCoreApplication::processEvents();
+        key(Qt::Key_Tab);                                     // into the box: all selected
+        ASSERT_EQ(QApplication::focusWidget(), p->Editor());
+        if (c.selectAll)
+            key(Qt::Key_A, Qt::ControlModifier);
+        type(c.typed);
+        key(Qt::Key_Tab);                                     // straight on to the next field
+        EXPECT_EQ(QApplication::focusWidget(), after) << c.typed;
+        EXPECT_EQ(p->AsDate().toDate(), QDate(1990, 5, 12)) << c.typed;
+        EXPECT_EQ(p->Editor()->text(), QStringLiteral("1990-05-12")) << c.typed;
+    }
+    // Enter leaves too; Up and Down step the part under the caret.
+    before->setFocus();
+    key(Qt::Key_Tab);
+    key(Qt::Key_End);
+    key(Qt::Key_Up);
+    EXPECT_EQ(p->AsDate().toDate(), QDate(1990, 5, 13));
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_TRUE(after->text().isEmpty());
+    EXPECT_TRUE(msgs.texts().isEmpty());
+
+    // An impossible date: marked, one message, the focus stays, and reading it is refused.
+    before->setFocus();
+    key(Qt::Key_Tab);
+    type("2026-02-30");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), p->Editor());
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts().first().contains(QStringLiteral("\"2026-02-30\" 不是有效的日期.")));
+    EXPECT_NE(EditColor(p->Editor()), clAqua);
+    EXPECT_THROW(p->AsDate(), EConvertError);
+    // Leaving by the mouse keeps the mark; a good date clears it.
+    after->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_THROW(p->AsDate(), EConvertError);
+    p->Editor()->setFocus();
+    QCoreApplication::processEvents();
+    type("2026-02-28");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(p->AsDate().toDate(), QDate(2026, 2, 28));
+    EXPECT_EQ(EditColor(p->Editor()), QColor(Qt::white));
+}
+
+// With a tick box, a digit typed on the unticked box ticks it and starts the date.
+TEST(ThxDateTimePicker, TypingOnTheTickBoxStartsTheDate)
+{
+    QDialog dlg;
+    auto *lay = new QVBoxLayout(&dlg);
+    auto *p = new ThxDateTimePicker;
+    lay->addWidget(p);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    p->CheckBox()->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9850701"));
+    EXPECT_TRUE(p->CheckBox()->isChecked());
+    EXPECT_EQ(p->AsDate().toDate(), QDate(1985, 7, 1));
 }
 
 TEST(ThxPhoto, FitKeepsRatioAndMargins)

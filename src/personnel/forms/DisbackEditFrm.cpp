@@ -14,7 +14,6 @@
 #include "ui/windows/MdiHost.h"
 #include "ui/windows/ModuleRegistry.h"
 
-#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>

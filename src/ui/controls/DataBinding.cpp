@@ -1,5 +1,6 @@
 #include "ui/controls/DataBinding.h"
 
+#include "ui/controls/hxDateEdit.h"
 #include "ui/controls/hxDateTimePicker.h"
 
 #include "data/records/DataSet.h"

@@ -6,6 +6,7 @@
 #include "ui/controls/ImageDlgFrm.h"
 #include "ui/windows/OptionFrame.h"
 #include "ui/controls/hxComboBox.h"
+#include "ui/controls/hxDateEdit.h"
 #include "ui/controls/hxDateTimePicker.h"
 #include "ui/controls/hxEdit.h"
 #include "ui/controls/hxImage.h"

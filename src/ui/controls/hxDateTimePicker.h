@@ -1,12 +1,15 @@
 #pragma once
-// ThxDateTimePicker: a date (or time) editor with an optional tick box; an unticked box means
-// "no value" (null). Created unticked and set to now.
+// ThxDateTimePicker: a date (or time) box (ThxDateEdit: typed as one text) with an optional tick
+// box and a calendar button; an unticked box means "no value" (null), and so does an emptied
+// box beside a tick box. Created unticked and set to now.
+#include "ui/controls/hxDateEdit.h"
+
 #include <QDateTime>
 #include <QVariant>
 #include <QWidget>
 
 class QCheckBox;
-class QDateTimeEdit;
+class QToolButton;
 
 class ThxDateTimePicker : public QWidget {
     Q_OBJECT
@@ -20,7 +23,8 @@ public:
     bool Checked() const;
     void SetChecked(bool on);
 
-    // Null while the tick box is shown and unticked.
+    // Null while the tick box is shown and unticked (or the box emptied). Text in the box that
+    // is no date raises EConvertError with its message ("\"2026-02-30\" 不是有效的日期.").
     QVariant AsDateTime() const;
     QVariant AsDate() const;
     QVariant AsTime() const;
@@ -29,7 +33,7 @@ public:
     void SetAsDate(const QVariant &v) { SetAsDateTime(v); }
     void SetAsTime(const QVariant &v);
 
-    QDateTimeEdit *Editor() const { return m_edit; }
+    ThxDateEdit *Editor() const { return m_edit; }
     QCheckBox *CheckBox() const { return m_check; }
 
 Q_SIGNALS:
@@ -40,6 +44,7 @@ protected:
 
 private:
     QCheckBox *m_check;
-    QDateTimeEdit *m_edit;
+    ThxDateEdit *m_edit;
+    QToolButton *m_drop;
     bool m_showCheck = true;
 };
