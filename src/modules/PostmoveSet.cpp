@@ -1,5 +1,7 @@
 #include "modules/PostmoveSet.h"
 
+#include "system/Notifications.h"
+
 #include "personnel/Department.h"
 #include "system/EmpLabels.h"
 
@@ -65,7 +67,9 @@ TPostmoveSet::TPostmoveSet(QObject *parent) : TModuleSet(Def(), parent)
 
 bool TPostmoveSet::Store()
 {
-    return InTransaction([this] {
+    // The employee's post follows the transfer: windows showing him hear of it after the commit.
+    TNoticeHold hold;
+    const bool stored = InTransaction([this] {
         if (!TModuleSet::Store())
             return false;
         RPostmove r;
@@ -73,6 +77,9 @@ bool TPostmoveSet::Store()
         FollowLatest(r.EmpId, true);
         return true;
     });
+    if (stored)
+        hold.Release();
+    return stored;
 }
 
 bool TPostmoveSet::Delete()
@@ -107,6 +114,7 @@ void TPostmoveSet::FollowLatest(int empId, bool required)
         ExecuteOneRow(sql, p, kNoEmpjoin);
     else
         Session.Execute(sql, p);
+    TNotifications::Instance().SendEmployeeChanged(empId);
 }
 
 RPostmove TPostmoveSet::NewTransfer(int empId, const QString &code, const QString &name)

@@ -5,6 +5,7 @@
 #include "session/Operator.h"
 #include "session/OperatorRightSet.h"
 #include "system/EmpLabels.h"
+#include "system/Notifications.h"
 
 namespace {
 
@@ -21,16 +22,18 @@ void ExpectOneRow(int affected)
 }
 
 // Runs the statements of one write in a transaction; false (rolled back) when one of them did
-// not touch exactly one row. Database errors roll back and propagate.
+// not touch exactly one row. Database errors roll back and propagate. A write that puts the
+// employee out of service or back (empId) tells the windows that show him once it is committed.
 template <typename Fn>
-bool AllOrNothing(Fn &&fn)
+bool AllOrNothing(Fn &&fn, int empId = 0)
 {
     try {
         InTransaction(std::forward<Fn>(fn));
-        return true;
     } catch (const ELeaveStepMissed &) {
         return false;
     }
+    TNotifications::Instance().SendEmployeeChanged(empId);
+    return true;
 }
 
 TDBParameters LeaveParams(const REmpback &r)
@@ -286,7 +289,7 @@ bool TEmpbackSet::SaveLeave(REmpback &r)
             throw ELeaveStepMissed{};
         ExpectOneRow(Session.Execute(QStringLiteral("update employee set JoutId=:JoutId where Id=:Id and JoutId is null"),
                                      {MakeParam("JoutId", newId), MakeParam("Id", r.EmpId)}));
-    });
+    }, r.EmpId);
     if (ok)
         r.Id = newId;
     return ok;
@@ -301,7 +304,7 @@ bool TEmpbackSet::UndoLeave(const REmpback &r)
         ExpectOneRow(Session.Execute(QStringLiteral("update employee set JoutId=null where JoutId=:JoutId"),
                                      {MakeParam("JoutId", r.Id)}));
         ExpectOneRow(Session.Execute(QStringLiteral("delete from empjout where Id=:JoutId"), {MakeParam("JoutId", r.Id)}));
-    });
+    }, r.EmpId);
 }
 
 bool TEmpbackSet::SaveBack(REmpback &r)
@@ -328,7 +331,7 @@ bool TEmpbackSet::SaveBack(REmpback &r)
             "values(:Backdate,:BackDeptId,:BackDuty,:Backman,:Backmarks,:JoutId)"), p));
         ExpectOneRow(Session.Execute(QStringLiteral("update employee set JoutId=null where Id=:Id and JoutId=:LeaveId"),
                                      {MakeParam("Id", r.EmpId), MakeParam("LeaveId", r.Id)}));
-    });
+    }, r.EmpId);
     if (ok)
         r.JoutId = r.Id;
     return ok;
@@ -345,7 +348,7 @@ bool TEmpbackSet::UndoBack(REmpback &r)
         ExpectOneRow(Session.Execute(QStringLiteral("update employee set JoutId=:JoutId where Id=:EmpId and JoutId is null"),
                                      {MakeParam("JoutId", r.JoutId), MakeParam("EmpId", r.EmpId)}));
         ExpectOneRow(Session.Execute(QStringLiteral("delete from empback where JoutId=:JoutId"), {MakeParam("JoutId", r.JoutId)}));
-    });
+    }, r.EmpId);
 }
 
 bool TEmpbackSet::CanUndoBack(const REmpback &r)

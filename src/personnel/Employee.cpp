@@ -1,5 +1,7 @@
 #include "personnel/Employee.h"
 
+#include "system/Notifications.h"
+
 #include "data/ActionGuard.h"
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
@@ -768,6 +770,7 @@ bool TEmployeeSet::SaveEmployee(REmployee &e, REmpjoin &j)
     j = j2;
     j.DutyDeptPath = DeptSet.PathOf(j.DutyDeptId);
     j.AgeOfWork = VarToInt(YearsSince(j.JoinDate, 1));
+    TNotifications::Instance().SendEmployeeChanged(e.Id);
     return true;
 }
 

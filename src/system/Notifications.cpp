@@ -19,6 +19,18 @@ void TNotifications::Send(int code)
     emitNow(code);
 }
 
+void TNotifications::SendEmployeeChanged(int empId)
+{
+    if (empId <= 0)
+        return;
+    if (m_holds > 0) {
+        if (!m_pendingEmployees.contains(empId))
+            m_pendingEmployees.append(empId);
+        return;
+    }
+    Q_EMIT employeeChanged(empId);
+}
+
 void TNotifications::emitNow(int code)
 {
     Q_EMIT notice(code);
@@ -41,8 +53,10 @@ TNoticeHold::~TNoticeHold()
         return;
     TNotifications &n = TNotifications::Instance();
     --n.m_holds;
-    if (m_outer)
+    if (m_outer) {
         n.m_pending.clear();
+        n.m_pendingEmployees.clear();
+    }
 }
 
 void TNoticeHold::Release()
@@ -57,6 +71,9 @@ void TNoticeHold::Release()
     const QVector<int> pending = std::exchange(n.m_pending, {});
     for (int code : pending)
         n.emitNow(code);
+    const QVector<int> employees = std::exchange(n.m_pendingEmployees, {});
+    for (int id : employees)
+        Q_EMIT n.employeeChanged(id);
 }
 
 void DeliverNotice(QObject *target, int code)

@@ -1,6 +1,6 @@
 #pragma once
-// The two program-wide notices: the employee field captions changed (0xA001) and the pick lists
-// changed (0xA002). Data code raises them after a successful save; the main window listens to
+// The program-wide notices: the employee field captions changed (0xA001), the pick lists
+// changed (0xA002), and an employee changed (employeeChanged, with his key). Data code raises them after a successful save; the main window listens to
 // `notice` and forwards each one as a QEvent of the same number to every open child window, so
 // windows that show captions or drop-down lists re-apply them in their event() handler.
 //
@@ -29,17 +29,23 @@ public:
     void Send(int code);
     void SendLabelsChanged() { Send(LabelsChangedNotice); }
     void SendListsChanged() { Send(ListsChangedNotice); }
+    // An employee's own row changed (a transfer, a leaving, a re-entry, a save): every window
+    // that shows the employee reads him again. Windows connect to employeeChanged queued, so
+    // they read after the action that saved has finished with its own rows.
+    void SendEmployeeChanged(int empId);
 
 Q_SIGNALS:
     void notice(int code);          // every notice
     void labelsChanged();           // 0xA001
     void listsChanged();            // 0xA002
+    void employeeChanged(int empId);
 
 private:
     friend class TNoticeHold;
     void emitNow(int code);
     int m_holds = 0;
     QVector<int> m_pending;
+    QVector<int> m_pendingEmployees;
 };
 
 // Collects notices for the duration of a save; Release() sends the collected ones (each once),

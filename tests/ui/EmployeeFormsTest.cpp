@@ -8,6 +8,8 @@
 #include "session/OperatorRightSet.h"
 #include "support/TestEngine.h"
 #include "system/hxProj.h"
+#include "ui/controls/hxComboBox.h"
+#include "ui/controls/hxPhoto.h"
 #include "ui/controls/hxTreeView.h"
 #include "ui/grid/hxDBGrids.h"
 #include "ui/windows/MdiHost.h"
@@ -21,6 +23,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -189,6 +192,91 @@ TEST_P(EmployeeFormsTest, PriorStaysAtTheFirstAndDeletingTheLastClosesTheEditor)
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
     EXPECT_EQ(list->Set()->RecordCount(), 0);
     EXPECT_EQ(VarToInt(Session.SelectValue("select count(*) from employee")), 0);
+}
+
+// The edit panel from the keyboard: Enter goes from field to field (never to "保存"), Ctrl+S
+// saves, Esc asks before it throws typing away and cancels at once when nothing changed.
+TEST_P(EmployeeFormsTest, EditPanelEnterCtrlSAndEsc)
+{
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    auto *list = TEmponListFrm::Open();
+    auto *ed = TEmponEditFrm::Open(list->Set()->Handlers());
+    ed->NewClick();
+    QApplication::processEvents();
+    auto key = [](int k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(QApplication::focusWidget(), ed->edtName1);
+    ed->edtName1->insert("赵六");
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), ed->edtCode1);
+    EXPECT_TRUE(msgs.texts().isEmpty());                     // no save started
+    QTest::keyClicks(ed->edtCode1, "B9");
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), ed->edtNickName1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(ed->edtSex1));
+
+    msgs.answers = {false};                                  // "discard?" -> no: keep typing
+    key(Qt::Key_Escape);
+    ASSERT_EQ(msgs.entries.size(), 1);
+    EXPECT_TRUE(msgs.entries.first().question);
+    EXPECT_TRUE(ed->Editing());
+    msgs.clear();
+
+    key(Qt::Key_S, Qt::ControlModifier);                     // saves: the department is missing
+    EXPECT_EQ(msgs.texts(), QStringList{"\r\n对不起, 所在部门必须填写.\t"});
+    msgs.clear();
+    ed->SetDepartment("0101");
+    ed->edtName1->setFocus();
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(ed->Editing()) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(VarToStr(Session.SelectValue("select Name from employee where Id=4")), "赵六");
+
+    // Nothing changed: Esc leaves the panel without a question.
+    ed->EditClick();
+    QApplication::processEvents();
+    msgs.clear();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(ed->Editing());
+    EXPECT_TRUE(msgs.entries.isEmpty());
+}
+
+// The photo frame of an employee without a photo opens the picture dialog on a click anywhere
+// on it, and on Space or Enter when it has the focus.
+TEST_P(EmployeeFormsTest, EmptyPhotoFrameOpensThePictureDialog)
+{
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    auto *list = TEmponListFrm::Open();
+    list->OpenClick();
+    auto *ed = qobject_cast<TEmponEditFrm *>(MDIChildren().last());
+    ASSERT_NE(ed, nullptr);
+    ASSERT_TRUE(ed->Current().Employee.Photo.isEmpty());
+    QApplication::processEvents();
+    int opened = 0;
+    auto closeNextDialog = [&opened] {
+        QTimer::singleShot(0, [&opened] {
+            if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                if (QString::fromLatin1(dlg->metaObject()->className()) == "TImageDlgFrm")
+                    ++opened;
+                dlg->reject();
+            }
+        });
+    };
+    closeNextDialog();
+    QTest::mouseClick(ed->Photo1, Qt::LeftButton, {}, QPoint(10, 10));   // the empty border
+    EXPECT_EQ(opened, 1);
+    ed->Photo1->setFocus();
+    closeNextDialog();
+    QTest::keyClick(ed->Photo1, Qt::Key_Space);
+    closeNextDialog();
+    QTest::keyClick(ed->Photo1, Qt::Key_Return);
+    EXPECT_EQ(opened, 3);
 }
 
 TEST_P(EmployeeFormsTest, PickDialogFindsAndHandsOverTheEmployee)

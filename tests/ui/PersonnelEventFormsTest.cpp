@@ -2,6 +2,7 @@
 // employee list (no list behind them), from the profile's frames and from their lists.
 #include "ui/ModuleFormsFixture.h"
 #include "modules/forms/PostmoveListFrm.h"
+#include "personnel/forms/EmponListFrm.h"
 #include "modules/forms/RewardListFrm.h"
 #include "modules/forms/TestListFrm.h"
 #include "modules/forms/VacationListFrm.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -54,6 +54,18 @@ protected:
         return a;
     }
     static int count(const QString &sql) { return VarToInt(Session.SelectValue(sql)); }
+    // Saves a transfer of `pick` to 销售部 as 主管 from the profile's "调职记录" frame.
+    void transferFromProfileFrame(TEmpRecordFra &frame)
+    {
+        frame.ShowEmployee(pick);
+        QTest::mouseClick(frame.AddButton, Qt::LeftButton);
+        QPointer<TPostmoveEditFrm> w = windows<TPostmoveEditFrm>().value(0);
+        ASSERT_TRUE(w);
+        type(w, "MoveReason", "晋升");
+        QTest::mouseClick(w->EditPanel()->findChild<QPushButton *>("DeptName2Pick"), Qt::LeftButton);
+        type(w, "Duty2", "主管");
+        QTest::mouseClick(w->OkButton, Qt::LeftButton);
+    }
     TDeptPicker savedDeptPicker;
 };
 
@@ -188,20 +200,42 @@ TEST_P(PersonnelEventFormsTest, ProfileFrameSavesIntoItsGridAndTellsTheProfile)
     ASSERT_TRUE(e && e->ProfileFrame);
     std::unique_ptr<TEmpRecordFra> frame(e->ProfileFrame(nullptr));
     frame->Changed = [&] { ++changed; };
-    frame->ShowEmployee(pick);
-    QTest::mouseClick(frame->AddButton, Qt::LeftButton);
-    QPointer<TPostmoveEditFrm> w = windows<TPostmoveEditFrm>().value(0);
-    ASSERT_TRUE(w);
-    type(w, "MoveReason", "晋升");
-    QTest::mouseClick(w->EditPanel()->findChild<QPushButton *>("DeptName2Pick"), Qt::LeftButton);
-    type(w, "Duty2", "主管");
-    QTest::mouseClick(w->OkButton, Qt::LeftButton);
+    transferFromProfileFrame(*frame);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(frame->Grid()->RowCount(), 1);
     for (const char *section : {"休假记录", "奖惩记录", "考核情况"}) {
         const TModuleEntry *s = TModuleRegistry::ByProfileSection(section);
         ASSERT_TRUE(s && s->ProfileFrame) << section;
     }
+}
+
+// A transfer saved from the profile shows at once in the open employee list and in a module
+// list that shows the employee, without "刷新".
+TEST_P(PersonnelEventFormsTest, TransferSavedFromTheProfileShowsInTheOpenLists)
+{
+    auto *list = TEmponListFrm::Open();
+    TModuleRegistry::Run(TModuleRegistry::ByDesk("107"));          // the vacation list
+    auto *vacations = windows<TVacationListFrm>().value(0);
+    ASSERT_TRUE(vacations);
+    Session.Execute("insert into vacation(Id, EmpId, Typ) values(1, 1, '年假')");
+    vacations->SearchClick();
+    ASSERT_EQ(vacations->ListSet()->RecordCount(), 1);
+    ASSERT_NE(VarToStr(vacations->ListSet()->FieldByName("EmpDeptId")->Value()), "02");
+
+    const TModuleEntry *e = TModuleRegistry::ByProfileSection("调职记录");
+    std::unique_ptr<TEmpRecordFra> frame(e->ProfileFrame(nullptr));
+    transferFromProfileFrame(*frame);
+    QCoreApplication::processEvents();
+    const int row = [&] {
+        for (int r = 0; r < list->Set()->RecordCount(); ++r)
+            if (VarToInt(list->Set()->CellValue(r, list->Set()->FieldByName("Id"))) == 1)
+                return r;
+        return -1;
+    }();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(VarToStr(list->Set()->CellValue(row, list->Set()->FieldByName("DutyName"))), "主管");
+    EXPECT_EQ(VarToStr(list->Set()->CellValue(row, list->Set()->FieldByName("DutyDeptId"))), "02");
+    EXPECT_EQ(VarToStr(vacations->ListSet()->CellValue(0, vacations->ListSet()->FieldByName("EmpDeptId"))), "02");
 }
 
 INSTANTIATE_ENGINES(PersonnelEventFormsTest);

@@ -3,10 +3,12 @@
 // the one record per person of interviews and probations, and the probation editor that the
 // profile opens with nothing but saving bound.
 #include "ui/ModuleFormsFixture.h"
+#include "modules/forms/TrainCourseEditFrm.h"
 #include "modules/forms/TrainListFrm.h"
 #include "modules/forms/TrainOrganListFrm.h"
 #include "modules/forms/TrialListFrm.h"
 #include "modules/forms/ZpjobListFrm.h"
+#include "ui/grid/GridView.h"
 #include "ui/grid/hxDBGrids.h"
 #include "ui/windows/ModuleRegistry.h"
 
@@ -262,6 +264,23 @@ TEST_P(TrainRecruitFormsTest, DeskMenuEmployeeListAndProfileReachEveryWindow)
         frame->ShowEmployee(pick);
         EXPECT_EQ(frame->Grid()->RowCount(), 0) << section;
     }
+}
+
+// Enter on the list of a pick dialog chooses the row, as a double-click does.
+TEST_P(TrainRecruitFormsTest, EnterChoosesInThePickDialog)
+{
+    int picked = 0;
+    TTrainCoursePickFrm dlg(1, [&](const RTrainCourse &c) {
+        EXPECT_EQ(c.CourseName, QStringLiteral("安全生产"));
+        ++picked;
+        return true;
+    });
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.Grid()->View()->setFocus();
+    QTest::keyClick(dlg.Grid()->View(), Qt::Key_Return);
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 INSTANTIATE_ENGINES(TrainRecruitFormsTest);

@@ -17,10 +17,13 @@
 #include "ui/controls/hxDateTimePicker.h"
 #include "ui/controls/hxImageBox.h"
 #include "ui/controls/hxPhoto.h"
+#include "ui/windows/EditPanelKeys.h"
 #include "ui/windows/MdiHost.h"
 #include "ui/windows/ModuleRegistry.h"
 
 #include <QAction>
+#include <QScopeGuard>
+#include <QTimer>
 #include <algorithm>
 #include <iterator>
 #include <QApplication>
@@ -98,6 +101,11 @@ TEmponEditFrm::TEmponEditFrm(const TEmployeeHandlers &handlers, QWidget *parent)
     // Captions and lists as the options have them now.
     DeliverNotice(this, LabelsChangedNotice);
     DeliverNotice(this, ListsChangedNotice);
+    // The employee shown was changed elsewhere (a transfer saved in its list): show him anew.
+    connect(&TNotifications::Instance(), &TNotifications::employeeChanged, this, [this](int empId) {
+        if (empId == m_emp.Employee.Id && !m_saving)
+            RunGuarded([this] { moduleChanged(); });
+    }, Qt::QueuedConnection);
     updateEnabled();
     resize(900, 640);
 }
@@ -169,7 +177,8 @@ void TEmponEditFrm::buildView()
     Photo1 = new ThxPhoto;
     Photo1->setFixedSize(130, 160);
     Photo1->SetCaption(QStringLiteral("照片"));
-    Photo1->setToolTip(QStringLiteral("单击更换照片"));
+    Photo1->setToolTip(QStringLiteral("单击修改..."));
+    Photo1->SetClickAnywhere(true);
     connect(Photo1, &ThxPhoto::Click, this, [this] { RunGuarded([this] { PhotoClick(); }); });
     top->addWidget(Photo1, 0, Qt::AlignTop);
     lay->addLayout(top);
@@ -512,12 +521,15 @@ void TEmponEditFrm::buildEdit()
     buttons->addStretch();
     btnSave = new QPushButton(QStringLiteral("保存"));
     btnCancel = new QPushButton(QStringLiteral("取消"));
-    btnSave->setDefault(true);
+    // Enter moves between the fields; it presses a button only when the button has the focus.
+    btnSave->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
     buttons->addWidget(btnSave);
     buttons->addWidget(btnCancel);
     lay->addLayout(buttons);
     connect(btnSave, &QPushButton::clicked, this, [this] { RunGuarded([this] { SaveClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { RunGuarded([this] { CancelClick(); }); });
+    m_keys = new TEditPanelKeys(PanelEdit1, [this] { RunGuarded([this] { SaveClick(); }); }, [this] { CancelClick(); });
 
     // Tab order follows the form: name first, then the rows as laid out.
     QWidget *order[] = {edtName1, edtCode1, edtNickName1, edtSex1, edtFolk1, edtDiploma1, edtBirthday1,
@@ -801,6 +813,7 @@ void TEmponEditFrm::showEdit()
     Panels->setCurrentWidget(PanelEdit1);
     setMainMenuVisible(false);
     edtName1->setFocus();
+    m_keys->MarkClean();
 }
 
 bool TEmponEditFrm::Editing() const { return Panels->currentWidget() == PanelEdit1; }
@@ -983,6 +996,8 @@ bool TEmponEditFrm::SaveClick()
         edtDeptName1->setFocus();
         return false;
     }
+    m_saving = true;
+    const auto saved = qScopeGuard([this] { QTimer::singleShot(0, this, [this] { m_saving = false; }); });
     const bool ok = m_h.PostRow ? m_h.PostRow(e, j) : TEmployeeSet::SaveEmployee(e, j);
     if (!ok) {
         MessageHandler()->Show(TMessageHandler::Error, AppTitleText,

@@ -31,6 +31,7 @@ class ThxComboBox;
 class ThxDateTimePicker;
 class ThxImageBox;
 class ThxPhoto;
+class TEditPanelKeys;
 class TEmpRecordFra;
 
 class TEmponEditFrm : public TBasicFrm {
@@ -44,6 +45,8 @@ public:
     const REmployees &Current() const { return m_emp; }
     int EditingId() const { return m_editId; }
     bool Editing() const;
+    // Enter, Ctrl+S and Esc of the edit panel.
+    TEditPanelKeys *EditKeys() const { return m_keys; }
 
     // Actions.
     void NewClick();
@@ -125,6 +128,7 @@ private:
     REmployees m_emp;
     int m_editId = 0;
     bool m_new = false;
+    bool m_saving = false;   // its own save's notice is no news to the profile
     QString m_deptCode;
     QStackedWidget *m_stack = nullptr;
     QTabWidget *m_sections, *m_other;
@@ -134,4 +138,5 @@ private:
     QHash<QString, QLabel *> m_editCaptions;
     QHash<QString, QWidget *> m_sectionPages;
     QHash<QString, TEmpRecordFra *> m_frames;   // by section caption, made when first shown
+    TEditPanelKeys *m_keys = nullptr;
 };

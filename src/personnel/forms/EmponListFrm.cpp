@@ -73,6 +73,15 @@ TEmponListFrm::TEmponListFrm(QWidget *parent) : TBasicFrm(parent)
     m_set = new TEmployeeSet(this);
     m_set->SetTag(1);
     m_where = new TEmployeeWhere(this);
+    // An employee changed elsewhere (a transfer, a leaving): his row shows it at once, and the
+    // row the operator is on stays the current one.
+    connect(&TNotifications::Instance(), &TNotifications::employeeChanged, this, [this](int empId) {
+        RunGuarded([&] {
+            const int row = m_set->CurrentRow();
+            if (m_set->RefreshRow(empId))
+                m_set->MoveTo(qMin(row, m_set->RecordCount() - 1));
+        });
+    }, Qt::QueuedConnection);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "ui/controls/hxPhoto.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,6 +24,13 @@ void ThxPhoto::SetCaption(const QString &caption)
     m_caption = caption;
     setToolTip(caption);
     update();
+}
+
+void ThxPhoto::SetClickAnywhere(bool on)
+{
+    m_clickAnywhere = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void ThxPhoto::SetSelected(bool on)
@@ -63,6 +71,11 @@ void ThxPhoto::paintEvent(QPaintEvent *e)
     p.drawRect(border.adjusted(0, 0, -1, -1));
     if (!m_picture.isNull())
         p.drawPixmap(ImageRect(), m_picture);
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(border.adjusted(2, 2, -3, -3));
+    }
     const QRect strip(1, border.bottom() + 1, width() - 2, kCaptionHeight);
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(strip, Qt::AlignCenter | Qt::TextSingleLine,
@@ -72,7 +85,7 @@ void ThxPhoto::paintEvent(QPaintEvent *e)
 void ThxPhoto::mousePressEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
-    m_pressedOnImage = ImageRect().contains(pos);
+    m_pressedOnImage = (m_clickAnywhere ? rect() : ImageRect()).contains(pos);
     Q_EMIT MouseDown(this, e->button(), pos);
     if (e->button() == Qt::RightButton)
         Q_EMIT RightClick(this, pos);
@@ -81,10 +94,22 @@ void ThxPhoto::mousePressEvent(QMouseEvent *e)
 
 void ThxPhoto::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && m_pressedOnImage && ImageRect().contains(e->position().toPoint()))
+    const QRect target = m_clickAnywhere ? rect() : ImageRect();
+    if (e->button() == Qt::LeftButton && m_pressedOnImage && target.contains(e->position().toPoint()))
         Q_EMIT Click(this);
     m_pressedOnImage = false;
     e->accept();
+}
+
+void ThxPhoto::keyPressEvent(QKeyEvent *e)
+{
+    const bool press = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+    if (m_clickAnywhere && press && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        Q_EMIT Click(this);
+        return;
+    }
+    QFrame::keyPressEvent(e);
 }
 
 void ThxPhoto::mouseDoubleClickEvent(QMouseEvent *e)

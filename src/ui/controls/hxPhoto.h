@@ -21,6 +21,9 @@ public:
     // The number the owner gave the picture (its key).
     int Number() const { return m_number; }
     void SetNumber(int n) { m_number = n; }
+    // The whole frame answers a click, and Enter or Space while it has the focus (a frame that
+    // stands for an action, such as the profile's photo, which may still be empty).
+    void SetClickAnywhere(bool on);
     bool Selected() const { return m_selected; }
     void SetSelected(bool on);
 
@@ -41,6 +44,9 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override { QFrame::focusInEvent(e); update(); }
+    void focusOutEvent(QFocusEvent *e) override { QFrame::focusOutEvent(e); update(); }
 
 private:
     QPixmap m_picture;
@@ -48,4 +54,5 @@ private:
     int m_number = 0;
     bool m_selected = false;
     bool m_pressedOnImage = false;
+    bool m_clickAnywhere = false;
 };

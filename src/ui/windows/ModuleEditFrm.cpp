@@ -3,6 +3,7 @@
 #include "data/ActionGuard.h"
 #include "session/Operator.h"
 #include "ui/controls/DataBinding.h"
+#include "ui/windows/EditPanelKeys.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -79,6 +80,7 @@ TRecordEditFrm::TRecordEditFrm(const TEditLayout &layout, const std::vector<TCol
     m_pages->addWidget(editPage);
     connect(OkButton, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelClick(); });
+    m_keys = new TEditPanelKeys(editPage, [this] { OkClick(); }, [this] { CancelClick(); });
     resize(720, 420);
 }
 
@@ -109,6 +111,7 @@ void TRecordEditFrm::ShowEdit()
     UpdateActions();
     if (m_edit.First)
         m_edit.First->setFocus();
+    m_keys->MarkClean();
 }
 
 void TRecordEditFrm::UpdateActions()

@@ -25,6 +25,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolBar;
 class TDataBinding;
+class TEditPanelKeys;
 
 // The pieces every module edit window declares.
 struct TEditLayout {
@@ -55,6 +56,8 @@ public:
     QWidget *ViewControl(const QString &field) const { return m_view.Control(field); }
     QWidget *EditControl(const QString &field) const { return m_edit.Control(field); }
     QToolBar *ToolBar() const { return m_toolbar; }
+    // Enter, Ctrl+S and Esc of the edit panel.
+    TEditPanelKeys *EditKeys() const { return m_keys; }
     QAction *ActNew, *ActModify, *ActDelete, *ActPrior, *ActNext, *ActRefresh, *ActPrint, *ActExit;
     QPushButton *OkButton, *CancelButton;
 
@@ -111,6 +114,7 @@ private:
     TBoundPanel m_edit, m_view;
     QStackedWidget *m_pages;
     QToolBar *m_toolbar;
+    TEditPanelKeys *m_keys;
 };
 
 // A new record of the picked employee (key 0, everything else empty).

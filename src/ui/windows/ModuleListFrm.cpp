@@ -1,5 +1,7 @@
 #include "ui/windows/ModuleListFrm.h"
 
+#include "system/Notifications.h"
+
 #include "data/ActionGuard.h"
 #include "report/hxRep.h"
 #include "system/forms/OptionEditorFrm.h"
@@ -27,6 +29,20 @@ void TModuleListFrm::Build(const TListLayout &layout, TQuerySet *set, TModuleWhe
     m_layout = layout;
     m_set = set;
     m_where = where;
+    // Rows show their employee's name, department and post: when one of them changed elsewhere
+    // (a transfer, a leaving), the list reads its rows again.
+    connect(&TNotifications::Instance(), &TNotifications::employeeChanged, this, [this](int empId) {
+        RunGuarded([&] {
+            const TField *emp = m_set->Active() ? m_set->FindField(QStringLiteral("EmpId")) : nullptr;
+            if (!emp)
+                return;
+            for (int r = 0; r < m_set->RecordCount(); ++r)
+                if (VarToInt(m_set->CellValue(r, emp)) == empId) {
+                    DoRefresh();
+                    return;
+                }
+        });
+    }, Qt::QueuedConnection);
     setWindowTitle(layout.Caption);
     setObjectName(layout.Name);
     set->SetTag(layout.ReportGroup);

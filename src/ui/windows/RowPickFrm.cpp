@@ -3,6 +3,7 @@
 #include "data/ActionGuard.h"
 #include "ui/grid/hxDBGrids.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,6 +23,18 @@ void TRowPickFrm::Build(TQuerySet *set)
     body->addWidget(panel, 1);
     m_grid = new ThxGridcx(this, m_layout.LayoutKey, set, panel);
     connect(m_grid, &ThxCustomGrid::OnDblClick, this, [this] { OkClick(); });
+}
+
+void TRowPickFrm::keyPressEvent(QKeyEvent *e)
+{
+    // Enter on the list chooses its row, as a double-click does (the list leaves it to us).
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && m_grid && m_grid->isAncestorOf(focusWidget()) && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        OkClick();
+        return;
+    }
+    TADlgFrm::keyPressEvent(e);
 }
 
 void TRowPickFrm::UpdateOk() { OkButton()->setEnabled(HasCallback()); }

@@ -24,6 +24,7 @@ protected:
     // Called by the module's constructor once its set exists.
     void Build(TQuerySet *set);
     void OkClick() override;
+    void keyPressEvent(QKeyEvent *e) override;
     // Hands the current row to the callback; true closes the dialog.
     virtual bool Picked() = 0;
     virtual bool HasCallback() const = 0;
@@ -35,7 +36,7 @@ private:
 };
 
 // Every row of a module set in a grid: opened on a key, which it selects; double-click or
-// "确定" hands the row to the callback (the button is enabled only with one), whose answer
+// "确定" (or Enter on the list) hands the row to the callback (the button is enabled only with one), whose answer
 // closes the dialog as confirmed.
 template <class TSet, class TWhere>
 class TModulePickFrm : public TRowPickFrm {
