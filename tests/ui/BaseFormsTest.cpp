@@ -154,6 +154,53 @@ TEST_F(MdiFixture, RestoredAndCascadedChildrenKeepASensibleSize)
     EXPECT_TRUE(sensible(first)) << first->width() << "x" << first->height();
 }
 
+// A new child takes the area's mode at its full size before it is first shown; closing a
+// maximised child brings back the one used before it, still maximised, not the first one.
+TEST_F(MdiFixture, NewChildTakesTheModeAndClosingKeepsTheOthersAsTheyWere)
+{
+    auto frameOf = [](QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); };
+    QApplication::setActiveWindow(&main);
+    ListA *first = ShowMDIChild<ListA>();
+    ListB *used = ShowMDIChild<ListB>();
+    auto *fresh = new TBasicFrm;
+    bool shownSmall = false;
+    struct ShowWatch : QObject {
+        QMdiArea *area;
+        bool *small;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show)
+                *small = static_cast<QWidget *>(o)->width() < area->viewport()->width() - 20;
+            return false;
+        }
+    } watch;
+    watch.area = area;
+    watch.small = &shownSmall;
+    fresh->installEventFilter(&watch);
+    AddMDIChild(fresh);
+    EXPECT_FALSE(shownSmall);
+    EXPECT_TRUE(frameOf(fresh)->isMaximized());
+    EXPECT_EQ(frameOf(fresh)->geometry(), area->viewport()->rect());
+
+    fresh->close();                                 // the window closes itself (its "退出")
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(area->activeSubWindow());
+    EXPECT_EQ(area->activeSubWindow()->widget(), used);
+    EXPECT_TRUE(area->activeSubWindow()->isMaximized());
+    area->activeSubWindow()->close();               // through the frame's close box
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->activeSubWindow()->widget(), first);
+    EXPECT_TRUE(area->activeSubWindow()->isMaximized());
+
+    // Windows arranged side by side: a new one joins them in its normal size.
+    ShowMDIChild<ListB>();
+    area->tileSubWindows();
+    auto *tiled = new TBasicFrm;
+    AddMDIChild(tiled);
+    EXPECT_FALSE(frameOf(tiled)->isMaximized());
+    EXPECT_FALSE(frameOf(first)->isMaximized());
+}
+
 // A dialog of the base with two fields and a tick box, as the system's dialogs are built.
 struct FieldsDlg : TADlgFrm {
     ThxEdit *a, *b;

@@ -2,13 +2,21 @@
 
 #include "ui/windows/aFrm.h"
 
+#include <QLayout>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 QPointer<QMdiArea> g_area;
 }
 
-void SetMdiArea(QMdiArea *area) { g_area = area; }
+void SetMdiArea(QMdiArea *area)
+{
+    g_area = area;
+    // Closing a child brings back the one used before it, not the first one opened (the desk).
+    if (area)
+        area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+}
 QMdiArea *MdiArea() { return g_area.data(); }
 
 QSize NormalChildSize(const QMdiSubWindow *sub)
@@ -32,6 +40,10 @@ QWidget *AddMDIChild(QWidget *window)
         window->show();
         return window;
     }
+    // The mode the frame is in: maximised, unless the operator has arranged the windows side
+    // by side or overlapping (the active child shown in its normal size).
+    const QMdiSubWindow *active = g_area->activeSubWindow();
+    const bool maximise = !active || active->isMaximized() || active->isMinimized() || !active->isVisible();
     QMdiSubWindow *sub = g_area->addSubWindow(window);   // the frame is freed when it closes
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(window->windowIcon());
@@ -39,9 +51,47 @@ QWidget *AddMDIChild(QWidget *window)
     // The frame remembers its size from before maximising: "全部还原" and restoring it from
     // minimised come back to this size, never to an empty frame's strip.
     sub->resize(NormalChildSize(sub));
-    sub->showMaximized();
+    if (maximise) {
+        // Maximised and laid out at the full size before anything is drawn: no frame of the
+        // normal size is ever painted into a corner of the area.
+        sub->setWindowState(Qt::WindowMaximized);
+        sub->setGeometry(g_area->viewport()->rect());
+        if (QLayout *lay = sub->layout())
+            lay->activate();
+    }
+    sub->show();
     g_area->setActiveSubWindow(sub);
     return window;
+}
+
+void CloseMDIFrame(QMdiSubWindow *sub)
+{
+    if (!sub)
+        return;
+    const bool wasActive = g_area && g_area->activeSubWindow() == sub;
+    const bool wasMaximised = sub->isMaximized();
+    // The child used before this one (the area's own choice would be the first one opened).
+    QPointer<QMdiSubWindow> next;
+    if (wasActive) {
+        const QList<QMdiSubWindow *> history = g_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = history.crbegin(); it != history.crend() && !next; ++it)
+            if (*it != sub && (*it)->isVisible())
+                next = *it;
+    }
+    sub->hide();
+    sub->deleteLater();
+    if (!next)
+        return;
+    auto bringUp = [next, wasMaximised] {
+        if (!next || !g_area)
+            return;
+        if (wasMaximised && !next->isMaximized())
+            next->showMaximized();
+        g_area->setActiveSubWindow(next);
+    };
+    bringUp();
+    // Once more after the focus has settled: the area may have picked another child meanwhile.
+    QTimer::singleShot(0, g_area, bringUp);
 }
 
 QList<QWidget *> MDIChildren()

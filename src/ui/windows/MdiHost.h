@@ -10,9 +10,15 @@
 void SetMdiArea(QMdiArea *area);
 QMdiArea *MdiArea();
 
-// Puts a new window into the MDI area (freed when closed), shows it maximised and makes it
-// the active child. Without an area the window is shown on its own.
+// Puts a new window into the MDI area (freed when closed) in the area's current mode, at its
+// full size before it is first shown: maximised unless the active child is in its normal size
+// (the operator arranged the windows). It becomes the active child. Without an area the window
+// is shown on its own.
 QWidget *AddMDIChild(QWidget *window);
+
+// Removes the frame of a child window that closed itself; the child used before it comes to the
+// front, maximised when the closed one was.
+void CloseMDIFrame(QMdiSubWindow *sub);
 
 // The size a child's frame takes when it is not maximised: what the window asks for, at least
 // 640 by 440, at most the area's viewport.

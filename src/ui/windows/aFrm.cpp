@@ -342,8 +342,6 @@ void TBasicFrm::closeEvent(QCloseEvent *e)
     if (!e->isAccepted())
         return;
     // Closed directly (not through its frame): the frame goes with it.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        sub->hide();
-        sub->deleteLater();
-    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        CloseMDIFrame(sub);
 }
