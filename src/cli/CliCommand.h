@@ -20,6 +20,9 @@ struct TCliCommand {
     // Are the arguments usable? Checked before anything is connected or created, so that a
     // usage error changes nothing; null = the command checks them itself.
     std::function<bool(const QStringList &args)> argsOk;
+    // A database file named with --db that does not exist yet is created first, as init does
+    // (commands that fill a new database); otherwise a missing file is an error.
+    bool createsDatabase = false;
 };
 
 std::map<QString, TCliCommand> &CliCommands();

@@ -118,7 +118,7 @@ int main(int argc, char **argv)
         ctx.connectionString = DefaultConnectionString(ctx.dbFile);
     }
     if (it->second.needsConnection) {
-        if (conn.isEmpty() && db.isEmpty()) {
+        if (conn.isEmpty() && (db.isEmpty() || it->second.createsDatabase)) {
             QString err;
             if (!EnsureDatabaseFile(ctx.dbFile, &err)) {
                 CliErr(err + QLatin1Char('\n'));

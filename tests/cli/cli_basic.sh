@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # orgbook-cli init and query on a throwaway database file: the README's example, a refused
-# non-select, and init refusing an existing file.
+# non-select, init refusing an existing file, and demo creating a new one.
 set -euo pipefail
 CLI=${1:?usage: cli_basic.sh path/to/orgbook-cli}
 DIR=$(mktemp -d)
@@ -39,6 +39,9 @@ if err=$("$CLI" --db "$DIR/notes.mdb" query "select 1" 2>&1 >/dev/null); then fa
 # A missing file is not created by a query.
 if "$CLI" --db "$DIR/none.mdb" query "select 1" >/dev/null 2>&1; then fail "queried a missing file"; fi
 [ ! -e "$DIR/none.mdb" ] || fail "query created a file"
+# demo on a file that does not exist yet creates it as init does.
+"$CLI" --db "$DIR/new.mdb" demo --employees 3 >/dev/null 2>&1 || fail "demo on a new file"
+[ "$("$CLI" --db "$DIR/new.mdb" query "select count(*) as n from employee")" = $'n\n3' ] || fail "demo employees"
 # Help after a subcommand, and usage errors, change nothing: no default database appears
 # beside the program, no folder named "--help".
 mkdir "$DIR/prog"

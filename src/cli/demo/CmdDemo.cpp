@@ -79,10 +79,11 @@ int runDemo(TCliContext &ctx)
 }
 
 TCliRegistrar reg({QStringLiteral("demo"),
-                   QStringLiteral("demo [--employees N]   fills the database with the sample company"),
+                   QStringLiteral("demo [--employees N]   fills the database with the sample company (a new file is created)"),
                    true, false, runDemo,
                    [](const QStringList &args) {
                        return args.isEmpty() || (args.size() == 2 && args.first() == QLatin1String("--employees"));
-                   }});
+                   },
+                   true});
 
 } // namespace
