@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QColor>
 #include <QDate>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -205,6 +206,26 @@ TEST_P(PayrollSheetFormsTest, LockingWithTypedValuesSavesOrDropsThemOnlyByChoice
     EXPECT_TRUE(f->Locked());
     EXPECT_DOUBLE_EQ(VarToFloat(stored(1)), 222);
     EXPECT_EQ(shown(f, 0, "f2c"), QStringLiteral("444.00"));   // stored when saved
+}
+
+// Digits typed on a locked month neither edit nor jump to another row: the bottom line says why.
+TEST_P(PayrollSheetFormsTest, TypingOnALockedMonthSaysSoAndStays)
+{
+    ASSERT_TRUE(TgzMonthSet::CreateMonth(jan));
+    TgzSheetFrm *f = openSheet(jan);
+    ASSERT_TRUE(f);
+    f->LockClick();
+    ASSERT_TRUE(f->Locked());
+    TGzGrid *g = f->Page(0).Grid;
+    g->View()->setFocus();
+    g->View()->setCurrentIndex(g->DataSource()->index(0, g->ColumnOfField("f1")));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(g->View(), QStringLiteral("2"));
+    EXPECT_EQ(g->View()->currentIndex().row(), 0);
+    EXPECT_EQ(f->HintLabel()->text(), TgzSheetFrm::LockedHint());
+    EXPECT_TRUE(stored(1).isNull());
+    f->LockClick();                                        // unlocked: the keys' hint is back
+    EXPECT_EQ(f->HintLabel()->text(), TgzSheetFrm::TypingHint());
 }
 
 TEST_P(PayrollSheetFormsTest, MonthLockedElsewhereRefusesSaveAddAndRemove)

@@ -60,15 +60,24 @@ TgzSheetFrm::TgzSheetFrm(QWidget *parent) : TgzSheetBaseFrm(true, 20000, 20000, 
     m_ym = today();
     buildToolbar();
     RunGuarded([this] { buildFilters(); });
-    HintLabel()->setText(QStringLiteral(" 提示: 回车跳格,上下键换行,计算项目不允许修改."));
+    HintLabel()->setText(TypingHint());
     SetHeading(monthText());
     RunGuarded([this] { m_built = BuildPages(); });
     if (!m_built)
         return;
+    for (int i = 0; i < PageCount(); ++i)
+        connect(Page(i).Grid->View(), &TGridView::TypingRefused, this, [this] {
+            if (m_locked)
+                HintLabel()->setText(LockedHint());
+        });
     RunGuarded([this] { reopen(m_ym); });
     if (TSheetPage *p = CurrentPage())
         p->Grid->View()->setFocus();
 }
+
+QString TgzSheetFrm::TypingHint() { return QStringLiteral(" 提示: 回车跳格,上下键换行,计算项目不允许修改."); }
+
+QString TgzSheetFrm::LockedHint() { return QStringLiteral(" 本月工资已锁定"); }
 
 TgzSheetFrm *TgzSheetFrm::Open()
 {
@@ -242,6 +251,7 @@ void TgzSheetFrm::applyLock(bool locked)
     m_locked = locked;
     for (int i = 0; i < PageCount(); ++i)
         Page(i).Grid->SetEditing(!locked);
+    HintLabel()->setText(TypingHint());
     ActLock->setText(locked ? QStringLiteral("解锁") : QStringLiteral("锁定"));
     SetHeading(monthText());
     updateActions();

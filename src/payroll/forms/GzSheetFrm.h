@@ -20,6 +20,9 @@ public:
 
     // The registry's opener: the window once per session, brought to the front.
     static TgzSheetFrm *Open();
+    // The bottom line: the keys while typing / what typing on a locked month says.
+    static QString TypingHint();
+    static QString LockedHint();
 
     TYearMonth CurrentMonth() const { return m_ym; }
     bool Locked() const { return m_locked; }
