@@ -113,6 +113,20 @@ private:
         return nullptr;
     }
 
+    // Where the word that starts at p ends: word characters, except that ASCII letters after
+    // other letters begin a word of their own (工资and is 工资 followed by and).
+    int wordEnd(int p) const
+    {
+        const int n = int(m_s.size());
+        int e = p;
+        while (e < n && isWordChar(m_s.at(e))) {
+            if (e > p && m_s.at(e).unicode() < 128 && m_s.at(e).isLetter() && m_s.at(e - 1).unicode() >= 128)
+                break;
+            ++e;
+        }
+        return e;
+    }
+
     void next()
     {
         if (m_pendingPercent) {
@@ -141,6 +155,14 @@ private:
                 return;
             }
         if (s) {
+            // Whole words first: a label that only begins a longer word (奖金 in 奖金系数) does
+            // not stand for it; the word is unknown.
+            const int end = wordEnd(m_pos);
+            if (end > m_pos + int(s->Name.size())) {
+                m_pos = end;
+                setError(QStringLiteral("不认识的词 \"%1\"").arg(tokenText()));
+                return;
+            }
             m_pos += int(s->Name.size());
             if (!s->Refused.isEmpty()) {
                 setError(QStringLiteral("\"%1\" %2").arg(s->Name, s->Refused));

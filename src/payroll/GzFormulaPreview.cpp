@@ -95,6 +95,7 @@ TgzFormulaPreview PreviewFormula(const TgzPreviewSample &sample, const RgzAccoun
         const QString problem = FormulaProblem(items, i, &f);
         if (!problem.isEmpty()) {
             out.Problem = problem;
+            out.ProblemItem = i;
             return out;
         }
         TgzValue result;
@@ -104,6 +105,9 @@ TgzFormulaPreview PreviewFormula(const TgzPreviewSample &sample, const RgzAccoun
             tax = TgzTaxTables::ForYear(sample.Year);
         if (!f.Evaluate(vars.data(), result, &why, tax ? &*tax : nullptr) || !GzItemValue(it, result, &value, &why)) {
             out.Problem = QStringLiteral("项目 %1 无法计算: %2").arg(it.FieldLabel, why);
+            out.ProblemItem = i;
+            // Another row may well have a divisor; a text where a number belongs fails on every row.
+            out.ProblemOfValues = why == QStringLiteral("除数为零");
             return out;
         }
         setSlot(i, value);

@@ -14,6 +14,8 @@ struct TgzFormulaPreview {
     QString Inputs;           // "基本工资=3000, [AgeOfWork]=5": the values the formula reads
     QString Result;           // the value as the sheet shows it ("" when empty)
     QString Problem;          // compile or evaluation problem; empty when it calculated
+    int ProblemItem = -1;     // the item whose formula has the problem
+    bool ProblemOfValues = false;   // it is the sample's values (a division by zero), not the text
 
     // One line for the dialog.
     QString Text() const;

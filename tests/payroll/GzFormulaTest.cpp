@@ -104,6 +104,10 @@ TEST(GzFormula, ErrorsNameTheWord)
         {"", "公式是空的"},
         {"12abc", "不认识的词 \"12abc\""},
         {"case when 1 then 2", "公式不完整, 缺少 end"},
+        // Whole words first: a label inside a longer word does not stand for it.
+        {"基本工资*实发系数", "不认识的词 \"实发系数\""},
+        {"工资系数+1", "不认识的词 \"工资系数\""},
+        {"基本工资2", "不认识的词 \"基本工资2\""},
     };
     for (const Case &c : cases) {
         TgzFormula f;

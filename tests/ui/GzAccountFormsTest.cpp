@@ -17,6 +17,7 @@
 #include "ui/grid/hxDBGrids.h"
 #include "ui/windows/ModuleRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -125,6 +126,51 @@ TEST_P(GzAccountFormsTest, SetsAndItemsAreDefinedInTheDialogs)
     const TModuleEntry *e = TModuleRegistry::ByDesk(QStringLiteral("201"));
     ASSERT_TRUE(e && TModuleRegistry::IsProvided(e));
     EXPECT_EQ(e->Right, 44);
+}
+
+// "确定" refuses a formula the preview cannot calculate (a text in arithmetic), and a word that
+// only begins with an item's label is named as the unknown word it is, not as a self-reference.
+TEST_P(GzAccountFormsTest, ItemDialogRefusesAFormulaThePreviewCannotCalculate)
+{
+    RgzAccount a = NewTestAccount(QStringLiteral("职员工资"));
+    NewTestItem(a, QStringLiteral("基本工资"));
+    Session.Execute("insert into gz_accountemp(EmpId, AccountId) values(1, :A)", {MakeParam("A", a.Id)});
+    ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 5}));
+    Session.Execute(QStringLiteral("update %1 set f1=3000").arg(a.Acountable));
+    TgzAccountfieldsSet items;
+    RgzAccountfield item;
+    item.AcountId = a.Id;
+    item.FieldType = gzNumeric;
+    item.Xiaoshu = 2;
+    int saves = 0;
+    TgzItemEditFrm d(a, item, [&](RgzAccountfield &r) {
+        ++saves;
+        items.OpenItems(a.Id);
+        return items.SaveItem(r);
+    });
+    d.show();
+    QApplication::setActiveWindow(&d);
+    TypeText(d.edtLabel, QStringLiteral("奖金"));
+    d.cbxType->setCurrentIndex(0);
+    d.memFormula->setFocus();
+    TypeText(d.memFormula, QStringLiteral("基本工资*奖金系数"));
+    EXPECT_TRUE(d.lblCheck->text().contains(QStringLiteral("不认识的词 \"奖金系数\""))) << d.lblCheck->text().toStdString();
+    d.memFormula->clear();
+    TypeText(d.memFormula, QStringLiteral("基本工资 + 'abc'"));
+    EXPECT_TRUE(d.lblPreview->text().contains(QStringLiteral("不是数值"))) << d.lblPreview->text().toStdString();
+    d.OkButton()->click();
+    EXPECT_EQ(saves, 0);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts().first().contains(QStringLiteral("项目 奖金 无法计算: \"abc\" 不是数值")))
+        << msgs.texts().first().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), d.memFormula);
+    // A divisor that is 0 on the sample row may be set on others: the item is saved.
+    d.memFormula->clear();
+    TypeText(d.memFormula, QStringLiteral("基本工资/(基本工资-3000)"));
+    d.OkButton()->click();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
 TEST_P(GzAccountFormsTest, MovesThatBreakAFormulaAreRefusedAndASetMovesBetweenRoots)

@@ -234,6 +234,18 @@ void TgzItemEditFrm::OkClick()
         cbxType->setFocus();
         return;
     }
+    // A formula that cannot be calculated on the preview's row would fail on every opening of
+    // the sheet: it is refused with the preview's message.
+    int k = 0;
+    const RgzAccountfields after = itemsWithEdited(&k);
+    if (k >= 0 && after.at(k).HasFormula()) {
+        const TgzFormulaPreview preview = PreviewFormula(m_sample, after, k);
+        if (!preview.Problem.isEmpty() && preview.ProblemItem == k && !preview.ProblemOfValues) {
+            InfoMessage(preview.Problem);
+            memFormula->setFocus();
+            return;
+        }
+    }
     RgzAccountfield r = Edited();
     bool saved = false;
     RunGuarded([&] { saved = m_save && m_save(r); });
