@@ -208,12 +208,18 @@ TEST_P(PayrollSheetFormsTest, LockingWithTypedValuesSavesOrDropsThemOnlyByChoice
     EXPECT_EQ(shown(f, 0, "f2c"), QStringLiteral("444.00"));   // stored when saved
 }
 
-// Digits typed on a locked month neither edit nor jump to another row: the bottom line says why.
+// Ctrl+S saves from the grid; digits typed on a locked month neither edit nor jump to another
+// row: the bottom line says why.
 TEST_P(PayrollSheetFormsTest, TypingOnALockedMonthSaysSoAndStays)
 {
     ASSERT_TRUE(TgzMonthSet::CreateMonth(jan));
     TgzSheetFrm *f = openSheet(jan);
     ASSERT_TRUE(f);
+    // Ctrl+S while typing in the grid saves.
+    QApplication::setActiveWindow(&area);
+    typeCell(f, 0, "f1", "1500");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(VarToFloat(stored(1)), 1500);
     f->LockClick();
     ASSERT_TRUE(f->Locked());
     TGzGrid *g = f->Page(0).Grid;
@@ -223,7 +229,7 @@ TEST_P(PayrollSheetFormsTest, TypingOnALockedMonthSaysSoAndStays)
     QTest::keyClicks(g->View(), QStringLiteral("2"));
     EXPECT_EQ(g->View()->currentIndex().row(), 0);
     EXPECT_EQ(f->HintLabel()->text(), TgzSheetFrm::LockedHint());
-    EXPECT_TRUE(stored(1).isNull());
+    EXPECT_DOUBLE_EQ(VarToFloat(stored(1)), 1500);
     f->LockClick();                                        // unlocked: the keys' hint is back
     EXPECT_EQ(f->HintLabel()->text(), TgzSheetFrm::TypingHint());
 }

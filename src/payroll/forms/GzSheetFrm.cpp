@@ -118,6 +118,9 @@ void TgzSheetFrm::buildToolbar()
     AddOutputActions();
     ActSave->setShortcut(QKeySequence::Save);
     ActSave->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // The shortcut belongs to the whole window, not only to the tool bar: Ctrl+S is pressed
+    // while typing in the grid.
+    addAction(ActSave);
 }
 
 void TgzSheetFrm::buildFilters()
