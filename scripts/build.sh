@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 # Compiler-cache hits across checkouts in other folders (CI clones afresh).
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)}
+# Debug info would otherwise carry the checkout folder into the cache key.
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
