@@ -7,6 +7,7 @@
 #include "payroll/GzAccountableSet.h"
 #include "payroll/GzMonthSet.h"
 #include "payroll/GzTaxRate.h"
+#include "payroll/GzTemplate.h"
 #include "personnel/Department.h"
 #include "session/Operator.h"
 
@@ -23,7 +24,8 @@ const QString Usage = QStringLiteral(
     "       orgbook-cli payroll delete-month YEAR MONTH\n"
     "       orgbook-cli payroll lock|unlock YEAR MONTH\n"
     "       orgbook-cli payroll check [--year Y] [--month M] [--set ID]\n"
-    "       orgbook-cli payroll tax --income X | --bonus X [--year Y]\n");
+    "       orgbook-cli payroll tax --income X | --bonus X [--year Y]\n"
+    "       orgbook-cli payroll new-set NAME [--template N]   (N: 0 空账套, 1 工资账套 (含个税, 累计预扣法))\n");
 
 int usageError()
 {
@@ -206,6 +208,30 @@ int taxOf(const QStringList &args)
     return 0;
 }
 
+// payroll new-set NAME [--template N]: a new set in use, empty or with the items of the N-th
+// template "新建账套" offers; its key is printed.
+int newSet(const QStringList &args)
+{
+    int tpl = gzTemplateEmpty;
+    if (args.size() != 2 && !(args.size() == 4 && args.at(2) == QLatin1String("--template") && toInt(args.at(3), &tpl)))
+        return usageError();
+    if (tpl < 0 || tpl >= GzTemplateNames().size())
+        return usageError();
+    RgzAccount a;
+    a.AcountName = args.at(1).trimmed();
+    if (a.AcountName.isEmpty())
+        return usageError();
+    a.Architect = CurrentOperator.LoginId;
+    a.Architime = QDateTime::currentDateTime();
+    TgzAccountSet sets;
+    sets.Open();
+    if (!GzCreateAccount(sets, a, tpl))
+        return 1;
+    CliOut(QStringLiteral("已建立工资账套 %1 %2 (%3 个项目)\n").arg(a.Id).arg(a.AcountName)
+               .arg(TgzAccountfieldsSet::ReadItems(a.Id).size()));
+    return 0;
+}
+
 int runPayroll(TCliContext &ctx)
 {
     const QStringList &args = ctx.args;
@@ -284,11 +310,13 @@ int runPayroll(TCliContext &ctx)
         return checkMonths(args);
     if (action == QLatin1String("tax"))
         return taxOf(args);
+    if (action == QLatin1String("new-set"))
+        return newSet(args);
     return usageError();
 }
 
 TCliRegistrar reg({QStringLiteral("payroll"),
-                   QStringLiteral("payroll create-month|sheet|save|delete-month|lock|unlock|check|tax ...   payroll months and sheets"),
+                   QStringLiteral("payroll create-month|sheet|save|delete-month|lock|unlock|check|tax|new-set ...   payroll months and sheets"),
                    true, false, runPayroll});
 
 } // namespace

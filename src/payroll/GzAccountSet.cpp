@@ -164,17 +164,18 @@ TgzAccountfieldsSet::TgzAccountfieldsSet() : TModuleSet(Table(), &RgzAccountfiel
     IsTotalFld = AddField(ftBoolean, QStringLiteral("IsTotal"), -1, true, QStringLiteral("合计项目"));
     IsTotalFld->OnGetText = [](const TField &, const QVariant &v) { return VarToBool(v) ? QStringLiteral("是") : QString(); };
     XiaoshuFld = AddField(ftInteger, QStringLiteral("Xiaoshu"), -1, true, QStringLiteral("小数位"));
+    DefaultValueFld = AddField(ftFloat, QStringLiteral("DefaultValue"), -1, true, QStringLiteral("默认值"));
 }
 
 TTableDef TgzAccountfieldsSet::Table()
 {
     return {QStringLiteral("gz_accountfields"), QStringLiteral("Id"),
             QStringLiteral("insert into gz_accountfields(AcountId, FieldType, FieldLabel, FieldIndex, FieldFormula, FieldNote, "
-                           "IsTotal, Xiaoshu, Id)values(:AcountId,:FieldType,:FieldLabel,:FieldIndex,:FieldFormula,:FieldNote,"
-                           ":IsTotal,:Xiaoshu,:Id)"),
+                           "IsTotal, Xiaoshu, DefaultValue, Id)values(:AcountId,:FieldType,:FieldLabel,:FieldIndex,:FieldFormula,"
+                           ":FieldNote,:IsTotal,:Xiaoshu,:DefaultValue,:Id)"),
             QStringLiteral("update gz_accountfields set AcountId=:AcountId, FieldType=:FieldType, FieldLabel=:FieldLabel, "
                            "FieldIndex=:FieldIndex, FieldFormula=:FieldFormula, FieldNote=:FieldNote, IsTotal=:IsTotal, "
-                           "Xiaoshu=:Xiaoshu  where Id=:Id"),
+                           "Xiaoshu=:Xiaoshu, DefaultValue=:DefaultValue  where Id=:Id"),
             QStringLiteral("delete from gz_accountfields where Id=:Id")};
 }
 
@@ -198,6 +199,7 @@ void TgzAccountfieldsSet::ReadRecord(RgzAccountfield &r) const
     r.FieldNote = FieldNoteFld->AsString();
     r.IsTotal = IsTotalFld->AsBoolean();
     r.Xiaoshu = XiaoshuFld->AsInteger();
+    r.DefaultValue = DefaultValueFld->Value().isNull() ? QVariant() : QVariant(VarToFloat(DefaultValueFld->Value()));
 }
 
 void TgzAccountfieldsSet::WriteRecord(const RgzAccountfield &r)
@@ -212,6 +214,7 @@ void TgzAccountfieldsSet::WriteRecord(const RgzAccountfield &r)
     FieldNoteFld->SetValue(r.FieldNote);
     IsTotalFld->SetValue(r.IsTotal);
     XiaoshuFld->SetValue(r.Xiaoshu);
+    DefaultValueFld->SetValue(r.DefaultValue);
 }
 
 RgzAccountfields TgzAccountfieldsSet::Items() const
@@ -248,6 +251,11 @@ bool TgzAccountfieldsSet::SaveItem(RgzAccountfield &r)
         InfoMessage(QStringLiteral("小数位应在0到12之间"));
         return false;
     }
+    // Only a typed number starts new rows with a value, rounded as a typed value is.
+    if (r.HasFormula() || r.IsTextItem() || r.DefaultValue.isNull())
+        r.DefaultValue = QVariant();
+    else
+        r.DefaultValue = RoundShown(VarToFloat(r.DefaultValue), qBound(0, r.Xiaoshu, 12));
     const RgzAccountfields before = ReadItems(r.AcountId);
     RgzAccountfields after = before;
     RgzAccountfield probe = r;
@@ -441,4 +449,17 @@ QString NewFormulaProblem(const RgzAccountfields &before, const RgzAccountfields
             return p;
     }
     return {};
+}
+
+TgzRowDefaults GzRowDefaults(int acountId)
+{
+    TgzRowDefaults d;
+    for (const RgzAccountfield &f : TgzAccountfieldsSet::ReadItems(acountId)) {
+        if (f.DefaultValue.isNull() || f.HasFormula() || f.IsTextItem())
+            continue;
+        d.Columns += QStringLiteral(", ") + f.FieldName;
+        d.Values += QStringLiteral(", :D") + f.FieldName;
+        d.Params.append(MakeParam(QStringLiteral("D") + f.FieldName, f.DefaultValue));
+    }
+    return d;
 }

@@ -34,6 +34,7 @@ struct RgzAccountfield {
     QString FieldNote;
     bool IsTotal = false;    // the set's gross total (应发合计); at most one per set
     int Xiaoshu = 2;         // decimal places, 0 to 12
+    QVariant DefaultValue;   // typed numeric items: what a new salary row starts with; null: nothing
 
     bool HasFormula() const { return !FieldFormula.trimmed().isEmpty(); }
     bool IsTextItem() const { return FieldType == gzText; }
@@ -100,11 +101,19 @@ public:
     bool Store() override;
 
     TField *IdFld, *AcountIdFld, *TableNameFld, *FieldTypeFld, *FieldLabelFld, *FieldIndexFld, *FieldFormulaFld,
-        *FieldNoteFld, *IsTotalFld, *XiaoshuFld;
+        *FieldNoteFld, *IsTotalFld, *XiaoshuFld, *DefaultValueFld;
 
 private:
     static bool moveItem(const RgzAccountfield &r, bool up);
 };
+
+// The typed items of a set that new salary rows start with a value of: ", f12" and ", :D12" to
+// append to an insert's column and value lists, and the values as parameters.
+struct TgzRowDefaults {
+    QString Columns, Values;
+    TDBParameters Params;
+};
+TgzRowDefaults GzRowDefaults(int acountId);
 
 // ---- formulas against an item list ------------------------------------------------------------
 // Slots of a row: item i of the ordered list is slot i; the row words follow, then for each

@@ -633,6 +633,7 @@ bool TgzAccountableSet::AddEmployee(int year, int month, const RgzAccount &accou
     const QString table = checkedTable(account.Acountable);
     const TDBParameters ym{MakeParam(P_YearX, year), MakeParam(P_MonthX, month)};
     int monthempId = 0, rowId = 0;
+    const TgzRowDefaults defaults = GzRowDefaults(account.Id);
     const bool added = AllOrNothing([&] {
         if (MonthLockedNow(year, month)) {
             ShowMonthLocked(year, month);
@@ -663,8 +664,8 @@ bool TgzAccountableSet::AddEmployee(int year, int month, const RgzAccount &accou
             return false;
         LockTable(table);
         rowId = NewKey(table, P_Id);
-        return ExecuteOne(QStringLiteral("insert into %1(Id, MonthempId)values(:Id, :MonthempId)").arg(table),
-                          {MakeParam(P_Id, rowId), MakeParam(QStringLiteral("MonthempId"), monthempId)});
+        return ExecuteOne(QStringLiteral("insert into %1(Id, MonthempId%2)values(:Id, :MonthempId%3)").arg(table, defaults.Columns, defaults.Values),
+                          TDBParameters{MakeParam(P_Id, rowId), MakeParam(QStringLiteral("MonthempId"), monthempId)} + defaults.Params);
     });
     if (!added || !Active())
         return added;
@@ -682,6 +683,9 @@ bool TgzAccountableSet::AddEmployee(int year, int month, const RgzAccount &accou
                       GangchiBZFld, JinengFld, JinengBZFld, BankIdFld, YiBaoIdFld, YangBaoIdFld})
         if (TField *src = one.FindField(f->FieldName()))
             f->SetValue(src->Value());
+    for (const TDBParameter &p : defaults.Params)
+        if (TField *f = FindField(p.Name.mid(1)))
+            f->SetValue(p.Value);
     Post();
     return true;
 }

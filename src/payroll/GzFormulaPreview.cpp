@@ -3,6 +3,7 @@
 #include "data/hxLib.h"
 #include "payroll/GzDbs.h"
 #include "payroll/GzRowCalc.h"
+#include "payroll/GzYearToDate.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -30,7 +31,8 @@ TgzPreviewSample LoadPreviewSample(const RgzAccount &account)
         return s;
     TDBParameters params;
     const QString rights = PayrollRightsCondition(QStringLiteral("me.EmpDeptId"), params);
-    QSqlQuery q = Session.Select(QStringLiteral("select top 1 t.*, e.Name as PreviewName, me.EmpDuty as PreviewDuty, "
+    QSqlQuery q = Session.Select(QStringLiteral("select top 1 t.*, e.Name as PreviewName, me.EmpId as PreviewEmp, "
+                                                "me.EmpDuty as PreviewDuty, "
                                                 "me.EmployType as PreviewType, me.Joindate as PreviewJoin, "
                                                 "m.YearX as PreviewYear, m.MonthX as PreviewMonth "
                                                 "from %1 t, gz_monthemp me, gz_month m, employee e "
@@ -54,6 +56,20 @@ TgzPreviewSample LoadPreviewSample(const RgzAccount &account)
         if (m.hasMatch())
             s.Values.insert(m.captured(1).toInt(), row.value(i));
     }
+    // The employee's earlier months of the year, as the sheet reads them (numbers only).
+    RgzAccountfields numeric;
+    QStringList columns;
+    for (const RgzAccountfield &f : TgzAccountfieldsSet::ReadItems(account.Id))
+        if (!f.IsTextItem() && s.Values.contains(f.Id)) {
+            numeric.append(f);
+            columns << f.FieldName;
+        }
+    TgzYearToDate ytd(account.Acountable, columns, true);
+    const TgzYearToDate::TEmployee &e = ytd.Of(s.Year, s.Month, VarToInt(row.value(QStringLiteral("PreviewEmp"))));
+    s.EarlierMonths = e.EarlierMonths;
+    s.Deduction = e.Deduction;
+    for (int i = 0; i < numeric.size() && size_t(i) < e.Sums.size(); ++i)
+        s.Earlier.insert(numeric.at(i).Id, e.Sums[size_t(i)]);
     return s;
 }
 
@@ -67,11 +83,15 @@ TgzFormulaPreview PreviewFormula(const TgzPreviewSample &sample, const RgzAccoun
     if (k < 0 || k >= items.size())
         return out;
     const int words = int(items.size());
-    // Earlier months are not read here: their sums count 0, as in an employee's first month.
     std::vector<TgzValue> vars(size_t(words + gzRowWordCount + words));
     std::optional<TgzTaxTables> tax;
     const QDate joined = sample.Joindate.isNull() ? QDate() : VarToDateTime(sample.Joindate).date();
     GzSetRowWords(&vars[size_t(words)], sample.Year, sample.Month, joined, sample.Duty, sample.EmployType);
+    // The year to date of the sample's employee; an item not stored yet has no earlier months.
+    vars[size_t(words + gzMonthsThisYear)] = TgzValue::Number(sample.EarlierMonths + 1);
+    vars[size_t(words + gzDeduction)] = TgzValue::Number(sample.Deduction);
+    for (int i = 0; i < words; ++i)
+        vars[size_t(words + gzRowWordCount + i)] = TgzValue::Number(sample.Earlier.value(items.at(i).Id));
 
     auto setSlot = [&](int i, const QVariant &v) {
         vars[size_t(i)] = items.at(i).IsTextItem() ? TgzValue::String(VarToStr(v)) : TgzValue::Number(VarToFloat(v));

@@ -1,7 +1,9 @@
 #pragma once
 // The preview of a formula while it is being written: item k of an item list (as it will be
 // once saved) calculated on one stored salary row of the set, the latest month's first row the
-// operator may see, with the items before it calculated as the sheet would.
+// operator may see, with the items before it calculated as the sheet would, and the year-to-date
+// words (累计, 上月累计, 本年月数, 专项附加扣除) from that employee's stored earlier months and
+// deductions.
 #include "payroll/GzAccountSet.h"
 
 #include <QHash>
@@ -29,6 +31,9 @@ struct TgzPreviewSample {
     QVariant Joindate;
     QString Duty, EmployType;
     QHash<int, QVariant> Values;   // item Id -> stored value
+    int EarlierMonths = 0;         // the employee's rows in this set's earlier months of the year
+    QHash<int, double> Earlier;    // item Id -> sum over those months
+    double Deduction = 0;          // special additional deductions of the month
 };
 TgzPreviewSample LoadPreviewSample(const RgzAccount &account);
 

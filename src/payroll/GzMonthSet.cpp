@@ -104,11 +104,12 @@ bool TgzMonthSet::CreateMonth(const TYearMonth &ym)
                 continue;
             LockTable(a.Acountable);
             const int rowBase = NewKey(a.Acountable, QStringLiteral("Id")) - 1;
-            Session.Execute(QStringLiteral("insert into %1(Id, MonthempId) select :Base + row_number() over (order by me.Id), "
-                                           "me.Id from gz_monthemp me, gz_accountemp ae where me.MonthId=:MonthId and "
-                                           "ae.EmpId=me.EmpId and ae.AccountId=:AccountId").arg(a.Acountable),
-                            {MakeParam(QStringLiteral("Base"), rowBase), MakeParam(QStringLiteral("MonthId"), monthId),
-                             MakeParam(QStringLiteral("AccountId"), a.Id)});
+            const TgzRowDefaults d = GzRowDefaults(a.Id);
+            Session.Execute(QStringLiteral("insert into %1(Id, MonthempId%2) select :Base + row_number() over (order by me.Id), "
+                                           "me.Id%3 from gz_monthemp me, gz_accountemp ae where me.MonthId=:MonthId and "
+                                           "ae.EmpId=me.EmpId and ae.AccountId=:AccountId").arg(a.Acountable, d.Columns, d.Values),
+                            TDBParameters{MakeParam(QStringLiteral("Base"), rowBase), MakeParam(QStringLiteral("MonthId"), monthId),
+                                          MakeParam(QStringLiteral("AccountId"), a.Id)} + d.Params);
         }
         return true;
     });

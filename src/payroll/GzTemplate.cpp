@@ -2,7 +2,9 @@
 
 #include "payroll/GzDbs.h"
 
+#include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -10,6 +12,7 @@ struct TTemplateItem {
     const char *label;
     const char *formula;   // empty: typed in
     bool total;
+    double defaultValue = std::numeric_limits<double>::quiet_NaN();   // NaN: none
 };
 
 const TTemplateItem WageTaxItems[] = {
@@ -24,7 +27,7 @@ const TTemplateItem WageTaxItems[] = {
     {"医疗保险", "社保基数*2%", false},
     {"失业保险", "社保基数*0.5%", false},
     {"公积金基数", "", false},
-    {"公积金比例", "", false},
+    {"公积金比例", "", false, 12},
     {"住房公积金", "公积金基数*公积金比例%", false},
     {"专项扣除合计", "养老保险+医疗保险+失业保险+住房公积金", false},
     {"专项附加", "专项附加扣除", false},
@@ -53,9 +56,22 @@ bool GzAddTemplateItems(const RgzAccount &a, int tpl, RgzAccountfields *typed)
         f.FieldType = gzNumeric;
         f.Xiaoshu = 2;
         f.IsTotal = d.total;
+        if (!std::isnan(d.defaultValue))
+            f.DefaultValue = d.defaultValue;
         items.append(f);
     }
     return GzAddItems(a, items, typed);
+}
+
+bool GzCreateAccount(TgzAccountSet &sets, RgzAccount &r, int tpl)
+{
+    RgzAccount stored = r;
+    if (!AllOrNothing([&] { return sets.SaveAccount(stored) && GzAddTemplateItems(stored, tpl); })) {
+        sets.Open();
+        return false;
+    }
+    r = stored;
+    return true;
 }
 
 bool GzAddItems(const RgzAccount &a, RgzAccountfields &items, RgzAccountfields *typed)

@@ -5,6 +5,7 @@
 #include "payroll/GzAccountSet.h"
 #include "payroll/GzAccountableSet.h"
 #include "payroll/GzAccountempSet.h"
+#include "payroll/GzFormulaPreview.h"
 #include "payroll/GzMonthSet.h"
 #include "payroll/GzOperatorDeptSet.h"
 #include "payroll/GzTemplate.h"
@@ -675,6 +676,59 @@ TEST_P(GzPayrollTest, CreatingMonths)
     EXPECT_EQ(months.GetYearMonth(), (TYearMonth{2027, 1}));
 }
 
+// A typed item's default: new salary rows start with it (a new month, an employee added, a
+// joiner in a copied month), rounded to the item's decimals; copied values stay as they were;
+// calculated and text items keep none.
+TEST_P(GzPayrollTest, TypedItemsGiveNewRowsTheirDefault)
+{
+    const RgzAccount a = NewTestAccount("A");
+    RgzAccountfield rate;
+    rate.AcountId = a.Id;
+    rate.FieldLabel = QStringLiteral("公积金比例");
+    rate.Xiaoshu = 1;
+    rate.DefaultValue = 12.04;
+    {
+        TgzAccountfieldsSet s;
+        s.OpenItems(a.Id);
+        ASSERT_TRUE(s.SaveItem(rate)) << RecordedMessages();
+    }
+    EXPECT_EQ(rate.DefaultValue.toDouble(), 12.0);
+    NewTestItem(a, "基本工资");
+    RgzAccountfield calc;
+    calc.AcountId = a.Id;
+    calc.FieldLabel = QStringLiteral("公积金");
+    calc.FieldFormula = QStringLiteral("基本工资*公积金比例%");
+    calc.DefaultValue = 5;
+    {
+        TgzAccountfieldsSet s;
+        s.OpenItems(a.Id);
+        ASSERT_TRUE(s.SaveItem(calc)) << RecordedMessages();
+    }
+    EXPECT_TRUE(calc.DefaultValue.isNull());
+    employee(1, "张三", "01", 2020, a.Id);
+    ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
+    auto rateOf = [&](int emp, int month) {
+        return value(QStringLiteral("select d.%1 from %2 d, gz_monthemp me, gz_month m where d.MonthempId=me.Id and "
+                                    "me.MonthId=m.Id and m.MonthX=%3 and me.EmpId=%4").arg(rate.FieldName, a.Acountable).arg(month).arg(emp));
+    };
+    EXPECT_EQ(rateOf(1, 1).toDouble(), 12.0);
+    EXPECT_EQ(count(QStringLiteral("%1 where %2 is not null").arg(a.Acountable, calc.FieldName)), 0);
+
+    // The clerk cleared it for employee 1; February copies that, a joiner starts with 12.
+    setStored(a, rate, QVariant());
+    employee(2, "李四", "01", 2026, a.Id);
+    ASSERT_TRUE(TgzMonthSet::CreateMonthCopying({2026, 2}, true));
+    EXPECT_TRUE(rateOf(1, 2).isNull());
+    EXPECT_EQ(rateOf(2, 2).toDouble(), 12.0);
+
+    employee(3, "王五", "01", 2026);
+    TgzAccountableSet sheet(a);
+    sheet.OpenSheet(2026, 2, QString(), false);
+    ASSERT_TRUE(sheet.AddEmployee(2026, 2, a, 3));
+    EXPECT_EQ(cell(sheet, rate.FieldName).toDouble(), 12.0);
+    EXPECT_EQ(rateOf(3, 2).toDouble(), 12.0);
+}
+
 TEST_P(GzPayrollTest, FailingCopyCreatesNoMonth)
 {
     const RgzAccount a = NewTestAccount("A");
@@ -884,6 +938,20 @@ TEST_P(GzPayrollTest, CumulativeWithholdingOverTheYear)
     calculate(2026, 2);
     EXPECT_DOUBLE_EQ(stored(taxable, 2, 1), 33000);
     EXPECT_DOUBLE_EQ(stored(tax, 2, 1), 315);   // 990 - 675
+
+    // The item dialog's preview calculates April of the first employee with his stored months.
+    const RgzAccountfields items = TgzAccountfieldsSet::ReadItems(a.Id);
+    const TgzPreviewSample sample = LoadPreviewSample(a);
+    ASSERT_TRUE(sample.Found);
+    EXPECT_EQ(sample.Month, 4);
+    EXPECT_EQ(sample.EmpName, QStringLiteral("张三"));
+    int k = 0;
+    while (k < items.size() && items.at(k).Id != tax.Id)
+        ++k;
+    const TgzFormulaPreview p = PreviewFormula(sample, items, k);
+    // January was raised since April was saved: 54,000 taxable, 2,880 - 1,305 withheld before.
+    EXPECT_EQ(p.Result, QStringLiteral("1575.00")) << p.Text().toStdString();
+    EXPECT_TRUE(p.Inputs.contains(QStringLiteral("上月累计(个人所得税)=1305"))) << p.Inputs.toStdString();
 }
 
 TEST_P(GzPayrollTest, ItemLabelsMayNotBeFunctionWords)

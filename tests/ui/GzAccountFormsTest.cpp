@@ -173,6 +173,39 @@ TEST_P(GzAccountFormsTest, ItemDialogRefusesAFormulaThePreviewCannotCalculate)
     EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
+// "默认值": only for a typed number (off once a formula is typed), a word refused at "确定" with
+// the focus on it, a number stored with the item.
+TEST_P(GzAccountFormsTest, ItemDialogTakesADefaultForTypedNumbers)
+{
+    RgzAccount a = NewTestAccount(QStringLiteral("职员工资"));
+    TgzAccountfieldsSet items;
+    RgzAccountfield item;
+    item.AcountId = a.Id;
+    TgzItemEditFrm d(a, item, [&](RgzAccountfield &r) {
+        items.OpenItems(a.Id);
+        return items.SaveItem(r);
+    });
+    d.show();
+    QApplication::setActiveWindow(&d);
+    TypeText(d.edtLabel, QStringLiteral("公积金比例"));
+    d.cbxType->setCurrentIndex(0);
+    EXPECT_TRUE(d.edtDefault->isEnabled());
+    d.memFormula->setPlainText(QStringLiteral("5"));
+    EXPECT_FALSE(d.edtDefault->isEnabled());
+    d.memFormula->clear();
+    d.edtDefault->setFocus();
+    TypeText(d.edtDefault, QStringLiteral("十二"));
+    d.OkButton()->click();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("\r\n默认值必须是数字, 不需要时请清空\t")});
+    EXPECT_EQ(QApplication::focusWidget(), d.edtDefault);
+    TypeText(d.edtDefault, QStringLiteral("12"));
+    d.OkButton()->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(TgzAccountfieldsSet::ReadItems(a.Id).value(0).DefaultValue.toDouble(), 12.0);
+    TgzItemEditFrm again(a, TgzAccountfieldsSet::ReadItems(a.Id).value(0), {});
+    EXPECT_EQ(again.edtDefault->text(), QStringLiteral("12"));
+}
+
 TEST_P(GzAccountFormsTest, MovesThatBreakAFormulaAreRefusedAndASetMovesBetweenRoots)
 {
     const RgzAccount a = NewTestAccount(QStringLiteral("工人"), false);

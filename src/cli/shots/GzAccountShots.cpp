@@ -17,7 +17,7 @@
 
 namespace {
 
-// The demo company's first set (the sample set).
+// The demo company's first set (made from the wage-tax template).
 RgzAccount firstAccount()
 {
     const QVector<RgzAccount> all = TgzAccountSet::AllAccounts();
@@ -31,15 +31,26 @@ TScreenshotRegistrar regAccounts(QStringLiteral("gz_accounts"), [] {
     return w;
 });
 
-TScreenshotRegistrar regItem(QStringLiteral("gz_item_edit"), []() -> QWidget * {
+// The item dialog on the first set's item with this label.
+TgzItemEditFrm *itemDialog(const QString &label)
+{
     const RgzAccount a = firstAccount();
-    RgzAccountfield tax;
+    RgzAccountfield item;
     for (const RgzAccountfield &f : TgzAccountfieldsSet::ReadItems(a.Id))
-        if (f.FieldLabel == QStringLiteral("个人所得税"))
-            tax = f;
-    auto *d = new TgzItemEditFrm(a, tax, {});
+        if (f.FieldLabel == label)
+            item = f;
+    return new TgzItemEditFrm(a, item, {});
+}
+
+TScreenshotRegistrar regItem(QStringLiteral("gz_item_edit"), []() -> QWidget * {
+    TgzItemEditFrm *d = itemDialog(QStringLiteral("个人所得税"));
     d->ToggleHelp();
     return d;
+});
+
+// A typed item with the default new salary rows start with.
+TScreenshotRegistrar regItemDefault(QStringLiteral("gz_item_default"), []() -> QWidget * {
+    return itemDialog(QStringLiteral("公积金比例"));
 });
 
 TScreenshotRegistrar regNew(QStringLiteral("gz_account_new"), []() -> QWidget * {

@@ -1,8 +1,5 @@
 #include "payroll/forms/GzAccountFrm.h"
 
-#include "payroll/GzDbs.h"
-#include "payroll/GzTemplate.h"
-
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
 #include "payroll/GzDbs.h"
@@ -243,15 +240,7 @@ void TgzAccountFrm::NewAccountClick()
     a.Architect = CurrentOperator.LoginId;
     a.Architime = QDateTime::currentDateTime();
     // The set and its template's items are stored together or not at all.
-    TgzAccountEditFrm dlg(a, [this, &dlg](RgzAccount &r) {
-        RgzAccount stored = r;
-        if (!AllOrNothing([&] { return Accounts.SaveAccount(stored) && GzAddTemplateItems(stored, dlg.Template()); })) {
-            Accounts.Open();
-            return false;
-        }
-        r = stored;
-        return true;
-    }, this);
+    TgzAccountEditFrm dlg(a, [this, &dlg](RgzAccount &r) { return GzCreateAccount(Accounts, r, dlg.Template()); }, this);
     if (RunAccountDialog(dlg) != QDialog::Accepted)
         return;
     QTreeWidgetItem *node = addNode(dlg.Account);

@@ -52,6 +52,10 @@ TgzItemEditFrm::TgzItemEditFrm(const RgzAccount &account, const RgzAccountfield 
     if (auto *text = spnXiaoshu->findChild<QLineEdit *>())
         text->setReadOnly(true);
     spnXiaoshu->setMaximumWidth(70);
+    edtDefault = new QLineEdit(item.DefaultValue.isNull() ? QString() : QString::number(VarToFloat(item.DefaultValue), 'g', 15));
+    edtDefault->setMaximumWidth(120);
+    edtDefault->setPlaceholderText(QStringLiteral("新行的初始值, 可不填"));
+    edtDefault->setToolTip(QStringLiteral("没有公式的数字型项目: 新建工资表或添加员工时, 新的工资行先填入此值"));
     memFormula = new QPlainTextEdit(item.FieldFormula);
     memFormula->setTabChangesFocus(true);
     memFormula->setMinimumHeight(70);
@@ -68,6 +72,7 @@ TgzItemEditFrm::TgzItemEditFrm(const RgzAccount &account, const RgzAccountfield 
     form->addRow(QStringLiteral("项目名称"), edtLabel);
     form->addRow(QStringLiteral("项目类型"), cbxType);
     form->addRow(QStringLiteral("小数位"), spnXiaoshu);
+    form->addRow(QStringLiteral("默认值"), edtDefault);
     form->addRow(QStringLiteral("计算公式"), memFormula);
     form->addRow(QString(), lblCheck);
     form->addRow(QString(), lblPreview);
@@ -88,6 +93,7 @@ TgzItemEditFrm::TgzItemEditFrm(const RgzAccount &account, const RgzAccountfield 
     const QStringList lines{
         QStringLiteral("项目名称: 指工资的组成项目,如:基本工资,工龄工资,代扣养老金;"),
         QStringLiteral("项目类型: 指组成工资项目的数据类型,能进行数学计算的为数字型,其他为字符型;"),
+        QStringLiteral("默    认: 没有公式的数字型项目, 新建工资表或添加员工时新行先填入的值 (如公积金比例 12), 可不填;"),
         QStringLiteral("计算公式: 项目之间可以进行\"加减乘除\"以及特定的计算机语言计算;"),
         QStringLiteral("备    注: 对项目的补充说明;"),
         QStringLiteral("合    计: 指定是否为\"应发合计\"项目;"),
@@ -110,7 +116,8 @@ TgzItemEditFrm::TgzItemEditFrm(const RgzAccount &account, const RgzAccountfield 
 
     setTabOrder(edtLabel, cbxType);
     setTabOrder(cbxType, spnXiaoshu);
-    setTabOrder(spnXiaoshu, memFormula);
+    setTabOrder(spnXiaoshu, edtDefault);
+    setTabOrder(edtDefault, memFormula);
     setTabOrder(memFormula, lstWords);
     setTabOrder(lstWords, memNote);
     setTabOrder(memNote, chkTotal);
@@ -130,6 +137,7 @@ RgzAccountfield TgzItemEditFrm::Edited() const
     r.FieldFormula = memFormula->toPlainText();
     r.FieldNote = memNote->toPlainText();
     r.IsTotal = chkTotal->isChecked();
+    defaultOf(&r.DefaultValue);
     r.AcountId = m_account.Id;
     if (r.TableName.isEmpty())
         r.TableName = m_account.Acountable;
@@ -187,8 +195,19 @@ void TgzItemEditFrm::InsertWord(const QString &word)
     memFormula->setFocus();
 }
 
+bool TgzItemEditFrm::defaultOf(QVariant *value) const
+{
+    const QString text = edtDefault->text().trimmed();
+    bool ok = true;
+    const double d = text.toDouble(&ok);
+    *value = text.isEmpty() || !ok ? QVariant() : QVariant(d);
+    return text.isEmpty() || ok;
+}
+
 void TgzItemEditFrm::recheck()
 {
+    // A default is what a typed number starts with: a calculated or text item has none.
+    edtDefault->setEnabled(cbxType->currentIndex() != 1 && memFormula->toPlainText().trimmed().isEmpty());
     int k = 0;
     const RgzAccountfields after = itemsWithEdited(&k);
     if (k < 0)
@@ -232,6 +251,13 @@ void TgzItemEditFrm::OkClick()
     if (cbxType->currentIndex() < 0) {
         InfoMessage(QStringLiteral("项目类型必须填写"));
         cbxType->setFocus();
+        return;
+    }
+    QVariant def;
+    if (edtDefault->isEnabled() && !defaultOf(&def)) {
+        InfoMessage(QStringLiteral("默认值必须是数字, 不需要时请清空"));
+        edtDefault->setFocus();
+        edtDefault->selectAll();
         return;
     }
     // A formula that cannot be calculated on the preview's row would fail on every opening of

@@ -41,6 +41,7 @@ public:
     QLineEdit *edtLabel;
     QComboBox *cbxType;
     QSpinBox *spnXiaoshu;
+    QLineEdit *edtDefault;
     QPlainTextEdit *memFormula, *memNote;
     QCheckBox *chkTotal;
     QListWidget *lstWords;
@@ -49,6 +50,8 @@ public:
 
 private:
     void recheck();
+    // The default typed, as a value (null when empty); false when it is no number.
+    bool defaultOf(QVariant *value) const;
     // The set's items with this one as it is being edited; *k its position.
     RgzAccountfields itemsWithEdited(int *k) const;
     void fillWords();

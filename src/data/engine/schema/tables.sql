@@ -425,7 +425,8 @@ create table gz_accountfields (
   FieldFormula text,
   FieldNote text,
   IsTotal boolean,
-  Xiaoshu integer
+  Xiaoshu integer,
+  DefaultValue float
 );
 
 -- gz_month: payroll months
