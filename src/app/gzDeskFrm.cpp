@@ -366,7 +366,7 @@ void TgzDeskFrm::buildMenus()
           QStringLiteral("休假记录"), QStringLiteral("考核记录"), QString(),
           QStringLiteral("培训课程"), QStringLiteral("培训机构"), QStringLiteral("培训记录")});
     fill(AddMergeMenu(QStringLiteral("工资(&G)"), 1), QStringLiteral("工资"),
-         {QStringLiteral("工资帐套"), QStringLiteral("工资表"), QStringLiteral("工资权限设置"), QString(),
+         {QStringLiteral("工资帐套"), QStringLiteral("工资表"), QStringLiteral("工资权限设置"), QStringLiteral("个税税率表"), QString(),
           QStringLiteral("员工账套"), QString(),
           QStringLiteral("工资记录明细表"), QStringLiteral("工资项目统计表"), QStringLiteral("月份工资统计表")});
 }

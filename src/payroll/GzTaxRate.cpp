@@ -2,11 +2,16 @@
 
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
+#include "payroll/GzDbs.h"
 #include "payroll/GzFormula.h"
 
+#include <QHash>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 const QString GzTaxKindIncome = QStringLiteral("综合所得");
@@ -128,4 +133,86 @@ QString GzTaxTableProblem(const RgzTaxRates &rows)
                               .arg(amountText(upper), FormatShown(below, 2), FormatShown(above, 2));
     }
     return {};
+}
+
+QVector<RgzTaxRates> GzTaxTablesOf(const RgzTaxRates &rows)
+{
+    QMap<QPair<QString, int>, RgzTaxRates> byTable;
+    for (const RgzTaxRate &r : rows)
+        byTable[{r.Kind, r.FromYear}].append(r);
+    return QVector<RgzTaxRates>(byTable.cbegin(), byTable.cend());
+}
+
+namespace {
+
+// The brackets of one table as figures only (keys left out), for comparing two versions.
+QVector<std::array<double, 4>> figuresOf(const RgzTaxRates &table)
+{
+    QVector<std::array<double, 4>> out;
+    for (const RgzTaxRate &r : table)
+        out.append({r.Upper.isNull() ? 0.0 : 1.0, r.Upper.toDouble(), r.Rate, r.QuickDeduction});
+    return out;
+}
+
+QHash<QString, RgzTaxRates> tablesByName(const RgzTaxRates &rows)
+{
+    QHash<QString, RgzTaxRates> out;
+    for (const RgzTaxRates &t : GzTaxTablesOf(rows))
+        out.insert(t.first().Kind + QLatin1Char('/') + QString::number(t.first().FromYear), t);
+    return out;
+}
+
+} // namespace
+
+bool GzSaveTaxRates(const RgzTaxRates &before, const RgzTaxRates &after)
+{
+    const QHash<QString, RgzTaxRates> was = tablesByName(before), now = tablesByName(after);
+    QSet<QString> kinds;
+    for (const RgzTaxRates &t : now) {
+        const QString problem = GzTaxTableProblem(t);
+        if (!problem.isEmpty()) {
+            InfoMessage(problem);
+            return false;
+        }
+        kinds.insert(t.first().Kind);
+    }
+    for (const RgzTaxRates &t : was)
+        if (!kinds.contains(t.first().Kind)) {
+            InfoMessage(QStringLiteral("%1税率表至少要保留一个年度, 否则无法计算个税").arg(t.first().Kind));
+            return false;
+        }
+    QStringList changed;
+    for (auto it = was.cbegin(); it != was.cend(); ++it)
+        if (!now.contains(it.key()) || figuresOf(now.value(it.key())) != figuresOf(it.value()))
+            changed.append(it.key());
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (!was.contains(it.key()))
+            changed.append(it.key());
+    if (changed.isEmpty())
+        return true;
+    return AllOrNothing([&] {
+        LockTable(QStringLiteral("gz_taxrate"));
+        const QHash<QString, RgzTaxRates> stored = tablesByName(GzReadTaxRates());
+        for (const QString &name : std::as_const(changed))
+            if (figuresOf(stored.value(name)) != figuresOf(was.value(name))) {
+                InfoMessage(QStringLiteral("%1年起的%2税率表已被其他工作站修改, 没有保存. 请关闭后重新打开再修改.")
+                                .arg(name.section(QLatin1Char('/'), 1), name.section(QLatin1Char('/'), 0, 0)));
+                return false;
+            }
+        int id = VarToInt(Session.SelectValue(QStringLiteral("select max(Id) from gz_taxrate")));
+        for (const QString &name : std::as_const(changed)) {
+            Session.Execute(QStringLiteral("delete from gz_taxrate where Kind=:Kind and FromYear=:FromYear"),
+                            {MakeParam(QStringLiteral("Kind"), name.section(QLatin1Char('/'), 0, 0)),
+                             MakeParam(QStringLiteral("FromYear"), name.section(QLatin1Char('/'), 1).toInt())});
+            for (const RgzTaxRate &r : now.value(name))
+                Session.Execute(QStringLiteral("insert into gz_taxrate(Id, Kind, FromYear, Upper, Rate, QuickDeduction) "
+                                               "values(:Id, :Kind, :FromYear, :Upper, :Rate, :QuickDeduction)"),
+                                {MakeParam(QStringLiteral("Id"), ++id), MakeParam(QStringLiteral("Kind"), r.Kind),
+                                 MakeParam(QStringLiteral("FromYear"), r.FromYear),
+                                 MakeParam(QStringLiteral("Upper"), r.Upper),
+                                 MakeParam(QStringLiteral("Rate"), r.Rate),
+                                 MakeParam(QStringLiteral("QuickDeduction"), r.QuickDeduction)});
+        }
+        return true;
+    });
 }

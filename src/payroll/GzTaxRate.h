@@ -53,3 +53,10 @@ RgzTaxRates GzReadTaxRates();
 // only the last bracket may be open, and the quick deductions must make the tax continuous at
 // every bound ("综合所得 2019年起的税率表在 36000 处不连续: ...").
 QString GzTaxTableProblem(const RgzTaxRates &rows);
+// The tables of a row list, one per kind and FromYear (kind, then year), rows in the list's order.
+QVector<RgzTaxRates> GzTaxTablesOf(const RgzTaxRates &rows);
+// Stores an edited copy of the whole table: the kind-and-year tables that differ from `before`
+// (as read when the editing began) are replaced, those left out deleted, in one transaction.
+// Refused with a message, nothing written: a table that cannot stand (GzTaxTableProblem), a
+// kind left without any table, or a changed table that another workstation changed meanwhile.
+bool GzSaveTaxRates(const RgzTaxRates &before, const RgzTaxRates &after);

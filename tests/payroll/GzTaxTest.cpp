@@ -3,6 +3,7 @@
 #include "data/hxLib.h"
 #include "payroll/GzFormula.h"
 #include "payroll/GzTaxRate.h"
+#include "payroll/GzTestData.h"
 #include "support/TestEngine.h"
 
 #include <array>
@@ -157,6 +158,72 @@ TEST_P(GzTaxDbTest, AYearUsesTheLatestTablesNotAfterIt)
     EXPECT_EQ(TgzTaxTables::ForYear(2029).Income.Tax(100000), 7480);
     EXPECT_EQ(TgzTaxTables::ForYear(2031).Income.Tax(100000), 10000);
     EXPECT_EQ(TgzTaxTables::ForYear(2031).Bonus.BonusTax(36000), 1080);   // the bonus table is still 2019's
+}
+
+// The editor's save: changed tables replaced, a new year added, a deleted one gone, all in one
+// transaction; a broken table, a kind left without tables and a table another workstation
+// changed meanwhile are refused with nothing written.
+TEST_P(GzTaxDbTest, SavingEditedTablesReplacesOnlyWhatChanged)
+{
+    const RgzTaxRates shipped = GzReadTaxRates();
+    ASSERT_EQ(shipped.size(), 14);
+    auto ids = [] { return Session.SelectValue("select sum(Id) from gz_taxrate where Kind='年终奖'").toInt(); };
+    const int bonusIds = ids();
+
+    // 2027: the income table copied with a top rate of 40% (its quick deduction keeping the tax
+    // continuous at 960,000), the 2019 bonus table untouched.
+    RgzTaxRates edited = shipped;
+    for (const RgzTaxRate &r : shipped)
+        if (r.Kind == GzTaxKindIncome) {
+            RgzTaxRate c = r;
+            c.FromYear = 2027;
+            if (c.Upper.isNull())
+                c.Rate = 40, c.QuickDeduction = 133920;
+            edited.append(c);
+        }
+    ASSERT_TRUE(GzSaveTaxRates(shipped, edited)) << RecordedMessages();
+    EXPECT_EQ(GzReadTaxRates().size(), 21);
+    EXPECT_EQ(ids(), bonusIds);
+    EXPECT_EQ(TgzTaxTables::ForYear(2027).Income.Tax(1000000), 266080);
+    EXPECT_EQ(TgzTaxTables::ForYear(2026).Income.Tax(1000000), 268080);
+
+    // A gap at a bound is refused, naming it.
+    RgzTaxRates broken = GzReadTaxRates();
+    for (RgzTaxRate &r : broken)
+        if (r.FromYear == 2027 && r.Upper.isNull())
+            r.QuickDeduction = 181920;
+    EXPECT_FALSE(GzSaveTaxRates(GzReadTaxRates(), broken));
+    EXPECT_NE(RecordedMessages().find("综合所得 2027年起的税率表在 960000 处不连续"), std::string::npos);
+    EXPECT_EQ(TgzTaxTables::ForYear(2027).Income.Tax(1000000), 266080);
+
+    // Deleting the 2027 table; every income table at once is refused.
+    const RgzTaxRates now = GzReadTaxRates();
+    RgzTaxRates bonusOnly, without2027;
+    for (const RgzTaxRate &r : now) {
+        if (r.Kind == GzTaxKindBonus)
+            bonusOnly.append(r);
+        if (r.FromYear != 2027)
+            without2027.append(r);
+    }
+    EXPECT_FALSE(GzSaveTaxRates(now, bonusOnly));
+    EXPECT_NE(RecordedMessages().find("综合所得税率表至少要保留一个年度"), std::string::npos);
+    ASSERT_TRUE(GzSaveTaxRates(now, without2027)) << RecordedMessages();
+    EXPECT_EQ(GzReadTaxRates().size(), 14);
+
+    // Another workstation changed the bonus table after this copy was read.
+    const RgzTaxRates read = GzReadTaxRates();
+    Session.Execute("update gz_taxrate set Rate=4, QuickDeduction=30 where Kind='年终奖' and Upper=12000");
+    RgzTaxRates mine = read;
+    for (RgzTaxRate &r : mine)
+        if (r.Kind == GzTaxKindBonus && r.Upper.isNull())
+            r.QuickDeduction = 15160;   // unchanged figures: no conflict to report
+    EXPECT_TRUE(GzSaveTaxRates(read, mine));
+    for (RgzTaxRate &r : mine)
+        if (r.Kind == GzTaxKindBonus && r.Upper.isNull())
+            r.Rate = 50, r.QuickDeduction = 19160;
+    EXPECT_FALSE(GzSaveTaxRates(read, mine));
+    EXPECT_NE(RecordedMessages().find("2019年起的年终奖税率表已被其他工作站修改"), std::string::npos);
+    EXPECT_EQ(Session.SelectValue("select Rate from gz_taxrate where Kind='年终奖' and Upper is null").toDouble(), 45);
 }
 
 INSTANTIATE_ENGINES(GzTaxDbTest);

@@ -4,6 +4,7 @@
 #include "payroll/forms/GzNewMonthFrm.h"
 #include "payroll/forms/GzOpenMonthFrm.h"
 #include "payroll/forms/GzRightsFrm.h"
+#include "payroll/forms/GzTaxRateFrm.h"
 #include "session/Operator.h"
 #include "support/TestEngine.h"
 #include "ui/controls/hxEdit.h"
@@ -11,11 +12,13 @@
 #include "ui/grid/hxDBGrids.h"
 #include "ui/windows/ModuleRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -165,6 +168,85 @@ TEST_P(PayrollFormsTest, RightsDialogEditsAndSavesEveryOperator)
     ASSERT_TRUE(e);
     EXPECT_TRUE(TModuleRegistry::IsProvided(e));
     EXPECT_EQ(e->Right, 52);
+}
+
+// "个税税率表": a new year copied from the latest, a bracket typed wrong and refused naming its
+// bound, then corrected and stored; a year deleted again; Esc keeps the tables as they are.
+TEST_P(PayrollFormsTest, TaxRateWindowEditsTablesByYear)
+{
+    TgzTaxRateFrm dlg;
+    int asked = 0;
+    dlg.AskYear = [&](int &year) {
+        asked = year;
+        year = 2030;
+        return true;
+    };
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    EXPECT_EQ(dlg.focusWidget(), dlg.lstTables);
+    ASSERT_EQ(dlg.lstTables->count(), 2);
+    EXPECT_EQ(dlg.lstTables->item(0)->text(), QStringLiteral("综合所得  2019年起"));
+    EXPECT_EQ(dlg.lstTables->item(1)->text(), QStringLiteral("年终奖  2019年起"));
+    ASSERT_EQ(dlg.grdRates->rowCount(), 7);
+    EXPECT_EQ(dlg.grdRates->item(1, 0)->text(), QStringLiteral("144000"));
+    EXPECT_EQ(dlg.grdRates->item(6, 0)->text(), QString());
+    EXPECT_EQ(dlg.lblCheck->text(), QStringLiteral("税率表正确: 上限逐档递增, 税额在各档交界处连续."));
+
+    dlg.btnAddYear->click();
+    EXPECT_GE(asked, 2026);
+    ASSERT_EQ(dlg.lstTables->count(), 3);
+    EXPECT_EQ(dlg.lstTables->currentItem()->text(), QStringLiteral("综合所得  2030年起"));
+    EXPECT_EQ(dlg.focusWidget(), dlg.grdRates);
+    // The top rate typed as 40 without its quick deduction: the check names the bound.
+    dlg.grdRates->item(6, 1)->setText(QStringLiteral("40"));
+    EXPECT_EQ(dlg.grdRates->item(6, 1)->text(), QStringLiteral("40"));
+    EXPECT_EQ(dlg.lblCheck->text(), QStringLiteral("综合所得 2030年起的税率表在 960000 处不连续: 按本档税额为 250080.00, "
+                                                   "按下一档为 202080.00, 请核对速算扣除数"));
+    dlg.OkButton()->click();
+    EXPECT_EQ(msgs.texts().value(0), QStringLiteral("\r\n") + dlg.lblCheck->text() + QLatin1Char('\t'));
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(VarToInt(Session.SelectValue("select count(*) from gz_taxrate")), 14);
+    dlg.grdRates->item(6, 2)->setText(QStringLiteral("133,920"));
+    EXPECT_EQ(dlg.lblCheck->text(), QStringLiteral("税率表正确: 上限逐档递增, 税额在各档交界处连续."));
+    // A word in a cell is named with its row.
+    dlg.grdRates->item(2, 1)->setText(QStringLiteral("二十"));
+    EXPECT_EQ(dlg.lblCheck->text(), QStringLiteral("第 3 档的税率不是数字: 二十"));
+    dlg.grdRates->item(2, 1)->setText(QStringLiteral("20"));
+    msgs.clear();
+    QTest::keyClick(dlg.lstTables, Qt::Key_Return);
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(TgzTaxTables::ForYear(2030).Income.Tax(1000000), 266080);
+    EXPECT_EQ(TgzTaxTables::ForYear(2029).Income.Tax(1000000), 268080);
+
+    // The 2030 table deleted (after the question); the last income table cannot go.
+    TgzTaxRateFrm again;
+    again.show();
+    ASSERT_EQ(again.lstTables->count(), 3);
+    EXPECT_EQ(again.lstTables->item(1)->text(), QStringLiteral("综合所得  2030年起"));
+    again.lstTables->setCurrentRow(1);
+    EXPECT_EQ(again.grdRates->item(6, 1)->text(), QStringLiteral("40"));
+    again.btnDeleteYear->click();
+    ASSERT_EQ(again.lstTables->count(), 2);
+    again.lstTables->setCurrentRow(0);
+    msgs.clear();
+    again.btnDeleteYear->click();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("\r\n综合所得税率表至少要保留一个年度, 否则无法计算个税\t")});
+    again.OkButton()->click();
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(VarToInt(Session.SelectValue("select count(*) from gz_taxrate")), 14);
+
+    TgzTaxRateFrm third;
+    third.show();
+    third.grdRates->item(0, 1)->setText(QStringLiteral("5"));
+    QTest::keyClick(&third, Qt::Key_Escape);
+    EXPECT_EQ(third.result(), QDialog::Rejected);
+    EXPECT_EQ(TgzTaxTables::ForYear(2026).Income.Tax(36000), 1080);
+
+    const TModuleEntry *e = TModuleRegistry::ByMenu(QStringLiteral("工资/个税税率表"));
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(TModuleRegistry::IsProvided(e));
+    EXPECT_EQ(e->Right, 44);
 }
 
 INSTANTIATE_ENGINES(PayrollFormsTest);
