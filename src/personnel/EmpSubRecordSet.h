@@ -1,7 +1,7 @@
 #pragma once
-// What an employee keeps besides the HR modules, as three lists that only the profile shows:
-// family and social relations (relationship), work history (workstory) and education
-// (education). Each is a table keyed by max+1 Id and tied to the employee by EmpId; each set
+// What an employee keeps besides the HR modules, as lists that only the profile shows: family
+// and social relations (relationship), work history (workstory), education (education) and the
+// special additional deductions from wage tax (empdeduction). Each is a table keyed by max+1 Id and tied to the employee by EmpId; each set
 // is a declaration on TEmpSubRecordSet, which gives all three the same operations:
 //
 //   TRelationshipSet s;
@@ -33,6 +33,18 @@ struct TEducationData {
     int EmpId = 0;
     QVariant BeginDate, EndDate;
     QString School, Major, Attester, Note;   // Major: the education level reached ("学历")
+};
+
+// A special additional deduction (子女教育, 赡养老人 ...): a monthly amount from the month of
+// BeginDate to the month of EndDate (null: open-ended), both stored as the first day of their
+// month.
+struct TEmpDeductionData {
+    int Id = 0;
+    int EmpId = 0;
+    QString Kind;            // from the pick list "专项附加扣除"
+    double Amount = 0;       // per month
+    QVariant BeginDate, EndDate;
+    QString Notes;
 };
 
 // TSelf: the concrete set (the class operations run in a private one of it).
@@ -110,4 +122,16 @@ public:
     explicit TEducationSet(QObject *parent = nullptr);
     static TModuleDef<TEducationData> Def();
     static constexpr int LayoutKey = 40;
+};
+
+class TEmpDeductionSet : public TEmpSubRecordSet<TEmpDeductionData, TEmpDeductionSet> {
+public:
+    explicit TEmpDeductionSet(QObject *parent = nullptr);
+    static TModuleDef<TEmpDeductionData> Def();
+    static constexpr int LayoutKey = 41;
+    static const QString KindList;   // "专项附加扣除"
+    // The dates become the first days of their months and the amount is rounded to cents;
+    // refused with a message (nothing written): no kind, an amount not above 0, no begin month,
+    // an end month before the begin month.
+    bool Store() override;
 };

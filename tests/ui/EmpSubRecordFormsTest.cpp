@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -114,6 +115,61 @@ TEST_P(EmpSubRecordFormsTest, TabsAddChangeAndDeleteThroughTheirDialogs)
         EXPECT_EQ(f->Grid()->RowCount(), 0);
         EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(c.table)), 0);
     }
+}
+
+// "专项附加扣除": the kind from the pick list, months stored as their first days (shown as
+// months), an end before the beginning refused with the dialog left open, then changed and
+// deleted like the other records.
+TEST_P(EmpSubRecordFormsTest, DeductionsAreKeptByMonth)
+{
+    TEmponEditFrm *ed = profile(1);
+    TEmpRecordFra *f = select(ed, "专项附加扣除");
+    ASSERT_TRUE(f);
+    QStringList kinds;
+    bool stayedOpen = false;
+    answer = [&](TRecordDlgFrm &dlg) {
+        auto *kind = qobject_cast<QComboBox *>(dlg.Control("Kind"));
+        ASSERT_TRUE(kind);
+        for (int i = 0; i < kind->count(); ++i)
+            kinds << kind->itemText(i);
+        kind->setCurrentText(QStringLiteral("赡养老人"));
+        type(dlg.Control("Amount"), QStringLiteral("1500"));
+        qobject_cast<ThxDateTimePicker *>(dlg.Control("BeginDate"))->SetAsDate(QDate(2026, 3, 17));
+        auto *end = qobject_cast<ThxDateTimePicker *>(dlg.Control("EndDate"));
+        end->SetChecked(true);
+        end->SetAsDate(QDate(2026, 2, 10));
+        QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+        stayedOpen = dlg.result() != QDialog::Accepted;
+        end->SetChecked(false);
+        QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    };
+    QTest::mouseClick(f->AddButton, Qt::LeftButton);
+    EXPECT_EQ(kinds, (QStringList{"子女教育", "3岁以下婴幼儿照护", "赡养老人", "住房贷款利息", "住房租金", "继续教育"}));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(msgs.texts().contains(QStringLiteral("\r\n结束月份不能早于开始月份\t"))) << msgs.texts().join('|').toStdString();
+    ASSERT_EQ(f->Grid()->RowCount(), 1);
+    EXPECT_EQ(f->Grid()->DataSet()->FieldByName("BeginDate")->DisplayText(), QStringLiteral("2026-03"));
+    EXPECT_EQ(f->Grid()->DataSet()->FieldByName("Amount")->DisplayText(), QStringLiteral("1500.00"));
+    EXPECT_EQ(count("select count(*) from empdeduction where EmpId=1 and Kind='赡养老人' and Amount=1500 and EndDate is null "
+                    "and BeginDate=(select min(BeginDate) from empdeduction)"), 1);
+    EXPECT_EQ(VarToDate(Session.SelectValue("select BeginDate from empdeduction")), QDate(2026, 3, 1));
+
+    // An amount of 0 is refused; a changed one is stored.
+    answer = [&](TRecordDlgFrm &dlg) {
+        type(dlg.Control("Amount"), QStringLiteral("0"));
+        QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+        type(dlg.Control("Amount"), QStringLiteral("1000"));
+        QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    };
+    msgs.clear();
+    QTest::mouseClick(f->EditButton, Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("\r\n每月金额必须大于 0\t")});
+    EXPECT_EQ(count("select count(*) from empdeduction where Amount=1000"), 1);
+
+    msgs.answers = {true};
+    QTest::mouseClick(f->DeleteButton, Qt::LeftButton);
+    EXPECT_EQ(f->Grid()->RowCount(), 0);
+    EXPECT_EQ(count("select count(*) from empdeduction"), 0);
 }
 
 TEST_P(EmpSubRecordFormsTest, WorkHistoryWithBothDatesClearedStoresNull)

@@ -1,6 +1,6 @@
 // Screenshots of the profile's records sections (family, work history, education and every
-// module's frame) over a sample employee who has records of every kind, and of the family,
-// work history and education dialogs.
+// module's frame, deductions) over a sample employee who has records of every kind, and of the
+// family, work history, education and deduction dialogs.
 #include "cli/Demo.h"
 #include "cli/Screenshots.h"
 
@@ -43,6 +43,7 @@ TScreenshotRegistrar regResume = section("employee_profile_resume", "个人简�
 TScreenshotRegistrar regNotes = section("employee_profile_notes", "其他备注");
 TScreenshotRegistrar regSalary = section("employee_profile_salary", "薪资情况");
 TScreenshotRegistrar regLeave = section("employee_profile_leaving", "离职记录");
+TScreenshotRegistrar regDeductions = section("employee_profile_deductions", "专项附加扣除");
 
 // A dialog on the sample employee's first record of its set.
 template <class TSet, class TDlg>
@@ -58,5 +59,6 @@ TScreenshotRegistrar dialog(const char *name)
 TScreenshotRegistrar regRelationDlg = dialog<TRelationshipSet, TRelationEditorFrm>("relation_editor");
 TScreenshotRegistrar regWorkstoryDlg = dialog<TWorkstorySet, TWorkstoryEditorFrm>("workstory_editor");
 TScreenshotRegistrar regEducationDlg = dialog<TEducationSet, TEducationEditorFrm>("education_editor");
+TScreenshotRegistrar regDeductionDlg = dialog<TEmpDeductionSet, TDeductionEditorFrm>("deduction_editor");
 
 } // namespace

@@ -68,6 +68,25 @@ TEducationEditorFrm::TEducationEditorFrm(const TEducationData &r, TSaveFn save, 
                         {"Major", "edtMajor1"}, {"Attester", "edtAttester1"}, {"Note", "edtNote1"}});
 }
 
+TDeductionEditorFrm::TDeductionEditorFrm(const TEmpDeductionData &r, TSaveFn save, QWidget *parent)
+    : TRecordDlg(dialogLayout("专项附加扣除", "DeductionEditorFrm",
+                        {{QStringLiteral("扣除项目"), QStringLiteral("Kind"), TCtl::Combo, PickListItems(TEmpDeductionSet::KindList)},
+                         {QStringLiteral("每月金额"), QStringLiteral("Amount")},
+                         {QStringLiteral("开始月份"), QStringLiteral("BeginDate"), TCtl::Date},
+                         {QStringLiteral("结束月份"), QStringLiteral("EndDate"), TCtl::OptionalDate},
+                         {QStringLiteral("备注"), QStringLiteral("Notes"), TCtl::Memo}}),
+                 TEmpDeductionSet::Def().Columns, r, std::move(save), parent)
+{
+    nameControls(this, {{"Kind", "cbxKind1"}, {"Amount", "edtAmount1"}, {"BeginDate", "dtpBeginDate1"},
+                        {"EndDate", "dtpEndDate1"}, {"Notes", "edtNotes1"}});
+}
+
+bool TDeductionEditorFrm::CheckBuffer()
+{
+    return RequireFilled({{QStringLiteral("Kind"), QStringLiteral("扣除项目必须填写")},
+                          {QStringLiteral("Amount"), QStringLiteral("每月金额必须填写")}});
+}
+
 TEmpRecordFra *NewEmpSubRecordFra(const QString &caption, QWidget *parent)
 {
     if (caption == QStringLiteral("社会关系"))
@@ -76,5 +95,7 @@ TEmpRecordFra *NewEmpSubRecordFra(const QString &caption, QWidget *parent)
         return new TEmpWorkstoryFra(parent);
     if (caption == QStringLiteral("学习经历"))
         return new TEmpEducationFra(parent);
+    if (caption == QStringLiteral("专项附加扣除"))
+        return new TEmpDeductionFra(parent);
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The employee's family ("社会关系"), work history ("工作经历") and education ("学习简历"):
-// one small dialog each, and the tab of the profile that lists them (a grid with "添加",
+// The employee's family ("社会关系"), work history ("工作经历"), education ("学习简历") and
+// special additional deductions ("专项附加扣除"): one small dialog each, and the tab of the
+// profile that lists them (a grid with "添加",
 // "修改", "删除"). The tab opens its set the first time it is shown and again whenever it is
 // shown for another employee; every button checks the right to edit employees first.
 #include "personnel/EmpSubRecordSet.h"
@@ -26,6 +27,15 @@ class TEducationEditorFrm : public TRecordDlg<TEducationData> {
     Q_OBJECT
 public:
     TEducationEditorFrm(const TEducationData &r, TSaveFn save, QWidget *parent = nullptr);
+};
+
+class TDeductionEditorFrm : public TRecordDlg<TEmpDeductionData> {
+    Q_OBJECT
+public:
+    TDeductionEditorFrm(const TEmpDeductionData &r, TSaveFn save, QWidget *parent = nullptr);
+
+protected:
+    bool CheckBuffer() override;
 };
 
 // How a sub-record dialog runs (modal); tests answer it without a modal loop.
@@ -84,6 +94,8 @@ private:
 using TEmpRelationFra = TEmpSubRecordFra<TRelationshipSet, TRelationEditorFrm>;
 using TEmpWorkstoryFra = TEmpSubRecordFra<TWorkstorySet, TWorkstoryEditorFrm>;
 using TEmpEducationFra = TEmpSubRecordFra<TEducationSet, TEducationEditorFrm>;
+using TEmpDeductionFra = TEmpSubRecordFra<TEmpDeductionSet, TDeductionEditorFrm>;
 
-// The frame of a profile tab ("社会关系", "工作经历", "学习经历"); null for other captions.
+// The frame of a profile tab ("社会关系", "工作经历", "学习经历", "专项附加扣除"); null for
+// other captions.
 TEmpRecordFra *NewEmpSubRecordFra(const QString &caption, QWidget *parent);

@@ -306,6 +306,8 @@ void TEmponEditFrm::buildView()
     sl->addWidget(btnSalary);
     sl->addStretch();
     m_sections->addTab(salary, QStringLiteral("薪资情况"));
+    // What the wage tax deducts for the employee each month, beside the salary it is taken from.
+    m_sections->addTab(buildSectionPage(QStringLiteral("专项附加扣除")), QStringLiteral("专项附加扣除"));
 
     QWidget *interview = buildSectionPage(QStringLiteral("面试信息"));
     lblInterview = interview->findChild<QLabel *>(QStringLiteral("placeholder"));
