@@ -6,7 +6,10 @@
 #include "payroll/GzRowCalc.h"
 #include "payroll/GzTemplate.h"
 
+#include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -168,6 +171,67 @@ int FillSampleMonth(const RgzAccount &a, const RgzAccountfields &typed, const TY
                                  MakeParam(QStringLiteral("Id"), row.id)});
             if (!monthly.isEmpty())
                 writeRow(monthly, typed, MonthlyFrom, values, row.id);
+        }
+    });
+    return int(rows.size());
+}
+
+int FillWageTaxMonth(const RgzAccount &a, const RgzAccountfields &typed, const TYearMonth &ym, QRandomGenerator &r,
+                     double raise)
+{
+    QHash<QString, RgzAccountfield> byLabel;
+    for (const RgzAccountfield &f : typed)
+        byLabel.insert(f.FieldLabel, f);
+    const RgzAccountfield base = byLabel.value(QStringLiteral("基本工资"));
+    if (base.Id <= 0)
+        return 0;
+    struct TRow { int id; QVariant base; };
+    QVector<TRow> rows;
+    QSqlQuery q = Session.Select(QStringLiteral("select d.Id, d.%1 from %2 d, gz_monthemp me, gz_month m where "
+                                                "d.MonthempId=me.Id and me.MonthId=m.Id and m.YearX=:YearX and "
+                                                "m.MonthX=:MonthX order by d.Id").arg(base.FieldName, a.Acountable),
+                                 {MakeParam(QStringLiteral("YearX"), ym.Year), MakeParam(QStringLiteral("MonthX"), ym.Month)});
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1)});
+    // One statement per shape of row, values as the items hold them (rounded as if typed).
+    auto write = [&](int id, const QList<QPair<const char *, double>> &values) {
+        QString assign;
+        TDBParameters p;
+        for (const auto &[label, v] : values) {
+            const RgzAccountfield f = byLabel.value(QString::fromUtf8(label));
+            if (f.Id <= 0)
+                continue;
+            assign += QStringLiteral(", %1=:%1").arg(f.FieldName);
+            p.append(MakeParam(f.FieldName, TgzRowCalc::Entered(f, v)));
+        }
+        if (assign.isEmpty())
+            return;
+        p.append(MakeParam(QStringLiteral("Id"), id));
+        Session.Execute(QStringLiteral("update %1 set %2 where Id=:Id").arg(a.Acountable, assign.mid(2)), p);
+    };
+    InTransaction([&] {
+        for (const TRow &row : rows) {
+            QList<QPair<const char *, double>> v{
+                {"绩效工资", 300 + 50.0 * r.bounded(15)},
+                {"加班费", r.bounded(10) < 6 ? 0.0 : 40.0 * r.bounded(1, 25)},
+                {"其他补贴", 50.0 * r.bounded(5)},
+                {"其他扣款", r.bounded(10) < 8 ? 0.0 : 10.0 * r.bounded(1, 10)},
+            };
+            if (row.base.isNull()) {
+                // A quarter of the staff earn below the tax threshold in every month, the others
+                // (12,000 to 25,000 base pay) above it whatever their deductions; the insurance
+                // bases follow the pay within their bounds.
+                const bool low = r.bounded(4) == 0;
+                const double pay = low ? 2600 + 100.0 * r.bounded(5) : 12000 + 100.0 * r.bounded(130);
+                const double post = low ? 300 + 50.0 * r.bounded(5) : 1000 + 100.0 * r.bounded(20);
+                const double bases = std::clamp(std::round((pay + post) / 100) * 100, 4500.0, 36000.0);
+                v += {{"基本工资", pay}, {"岗位工资", post}, {"社保基数", bases}, {"公积金基数", bases}};
+                if (r.bounded(5) == 0)
+                    v.append({"公积金比例", 8});
+            } else if (raise != 0) {
+                v.append({"基本工资", RoundShown(VarToFloat(row.base) * (1 + raise), 0)});
+            }
+            write(row.id, v);
         }
     });
     return int(rows.size());

@@ -1,7 +1,8 @@
 #pragma once
-// The sample salary account set of the demo company and the benchmarks: 30 items, 20 of them
-// calculated (work-age pay, overtime, leave deductions, social insurance, special additional
-// deductions, income tax withheld under the cumulative method, net pay).
+// Sample payroll data: the 30-item set of the benchmarks (20 items calculated: work-age pay,
+// overtime, leave deductions, social insurance, special additional deductions, income tax
+// withheld under the cumulative method, net pay), and plausible monthly values for it and for
+// a set made from the wage-tax template (the demo company's payroll).
 #include "payroll/GzAccountSet.h"
 #include "payroll/GzMonthSet.h"
 
@@ -19,3 +20,10 @@ int FillSampleValues(const RgzAccount &a, const RgzAccountfields &typed, QRandom
 // allowance, deduction and note. Returns the number of rows.
 int FillSampleMonth(const RgzAccount &a, const RgzAccountfields &typed, const TYearMonth &ym, QRandomGenerator &rng,
                     double raise = 0);
+// The same for a set made from the wage-tax template (its typed items found by label): a new
+// row gets base and post pay (a quarter of them below the tax threshold in every month, the rest
+// above it), insurance and housing-fund bases (a fifth of them a fund rate of 8% instead of the
+// item's default), the others keep them (base pay raised by `raise`); every row gets this
+// month's performance pay, overtime, allowance and deduction. Returns the number of rows.
+int FillWageTaxMonth(const RgzAccount &a, const RgzAccountfields &typed, const TYearMonth &ym, QRandomGenerator &rng,
+                     double raise = 0);

@@ -11,8 +11,10 @@ q() { "$CLI" --db "$DB" query "$1" | tail -n +2; }
 
 "$CLI" --db "$DB" init >/dev/null || fail "init"
 "$CLI" --db "$DB" demo --employees 12 >/dev/null 2>&1 || fail "demo"
-[ "$(q "select count(*) from gz_accountfields")" = 30 ] || fail "sample items"
-[ "$(q "select count(*) from gz_accountfields where FieldFormula is not null and FieldFormula <> ''")" = 20 ] || fail "sample formulas"
+# The demo's set is the wage-tax template: 19 items, 10 of them calculated.
+[ "$(q "select count(*) from gz_accountfields")" = 19 ] || fail "demo items"
+[ "$(q "select count(*) from gz_accountfields where FieldFormula is not null and FieldFormula <> ''")" = 10 ] || fail "demo formulas"
+col() { echo "f$(q "select Id from gz_accountfields where FieldLabel='$1'")"; }
 Y=$(date +%Y); M=$((10#$(date +%m)))
 staff=$(q "select count(*) from employee where JoutId is null")
 
@@ -20,14 +22,21 @@ staff=$(q "select count(*) from employee where JoutId is null")
 out=$("$CLI" --db "$DB" payroll sheet --year "$Y" --month "$M" --set 1)
 header=$(head -1 <<<"$out")
 [[ "$header" == $'Id\t年\t月\t姓名\t档案号\t部门编码'* ]] || fail "header: $header"
-[[ "$header" == *$'\t应发合计\t'*$'\t实发工资\t工资档次\t实发' ]] || fail "item labels: $header"
+[[ "$header" == *$'\t应发合计\t'*$'\t个人所得税\t其他扣款\t实发工资\t实发' ]] || fail "item labels: $header"
 [ "$(($(wc -l <<<"$out") - 1))" = "$staff" ] || fail "rows: $out"
 
-# Every third employee has special additional deductions, and this month's tax is withheld under
-# the cumulative method: nobody's tax is below what the month's own taxable pay gives at 3%.
-[ "$(q "select count(*) from empdeduction")" = "$(( (staff + 2) / 3 ))" ] || fail "demo deductions"
-taxed=$(q "select count(*) from gz_accoutable1 d, gz_monthemp me, gz_month m where d.MonthempId=me.Id and me.MonthId=m.Id and m.YearX=$Y and m.MonthX=$M and d.f27 > 0")
+# Every third employee has special additional deductions (the profile's sample employee two
+# kinds), and this month's tax is withheld under the cumulative method: everybody whose pay
+# less insurance, fund and deductions is above 5,000 this month pays tax.
+with=$(q "select count(distinct EmpId) from empdeduction")
+[ "$with" -ge "$(( (staff + 2) / 3 ))" ] && [ "$with" -le "$(( (staff + 2) / 3 + 1 ))" ] || fail "demo deductions: $with"
+[ "$(q "select count(*) from empdeduction where EmpId in (select EmpId from empdeduction group by EmpId having count(*) = 2)")" = 2 ] || fail "sample deductions"
+month="from gz_accoutable1 d, gz_monthemp me, gz_month m where d.MonthempId=me.Id and me.MonthId=m.Id and m.YearX=$Y and m.MonthX=$M"
+above="d.$(col 应发合计) - d.$(col 专项扣除合计) - coalesce(d.$(col 专项附加), 0) > 5000"
+taxed=$(q "select count(*) $month and $above and d.$(col 个人所得税) > 0")
 [ "$taxed" -gt 0 ] || fail "no tax in the demo's month"
+[ "$(q "select count(*) $month and $above")" = "$taxed" ] || fail "pay above the threshold without tax"
+[ "$(q "select count(*) $month and not ($above) and d.$(col 个人所得税) > 0")" = 0 ] || fail "tax below the threshold"
 
 # Every demo month agrees with its formulas, the locked ones included.
 "$CLI" --db "$DB" payroll check >"$DIR/check" || fail "demo months differ from their formulas: $(head -5 "$DIR/check")"
@@ -37,20 +46,21 @@ saved=$("$CLI" --db "$DB" payroll save --year "$Y" --month "$M" --set 1) || fail
 [ "$(q "select count(*) from gz_monthemp where MonthTotal is null")" = 0 ] || fail "totals not saved"
 
 # A formula that fails on a row: the save refuses the whole sheet and writes nothing.
-sums() { q "select sum(d.f18) || '/' || sum(me.MonthTotal) || '/' || count(*) from gz_accoutable1 d, gz_monthemp me where d.MonthempId=me.Id"; }
+fund=$(col 住房公积金)
+sums() { q "select sum(d.$fund) || '/' || sum(me.MonthTotal) || '/' || count(*) from gz_accoutable1 d, gz_monthemp me where d.MonthempId=me.Id"; }
 before=$(sums)
-q "select Id from gz_accountfields where FieldLabel='餐费补贴'" | grep -qx 18 || fail "sample item order"
-sqlite3 "$DB" "update gz_accountfields set FieldFormula='出勤天数*15/事假天数' where Id=18"
+sqlite3 "$DB" "update gz_accountfields set FieldFormula='公积金基数*公积金比例%/(其他补贴-其他补贴)' where FieldLabel='住房公积金'"
 if "$CLI" --db "$DB" payroll save --year "$Y" --month "$M" --set 1 >"$DIR/out" 2>"$DIR/err"; then fail "saved with a failing formula"; fi
-grep -q "餐费补贴 的公式 出勤天数\*15/事假天数 除数为零" "$DIR/err" || fail "failure not named: $(cat "$DIR/err")"
+grep -q "住房公积金 的公式 公积金基数\*公积金比例%/(其他补贴-其他补贴) 除数为零" "$DIR/err" || fail "failure not named: $(cat "$DIR/err")"
 [ "$(sums)" = "$before" ] || fail "a refused save wrote something"
 if "$CLI" --db "$DB" payroll check --year "$Y" --month "$M" >"$DIR/check"; then fail "check passed a failing formula"; fi
 grep -q "无法计算: 除数为零" "$DIR/check" || fail "check output: $(head -3 "$DIR/check")"
-sqlite3 "$DB" "update gz_accountfields set FieldFormula='出勤天数*15' where Id=18"
-# A value changed behind the sheet's back is found, with the stored and the recalculated value.
-sqlite3 "$DB" "update gz_accoutable1 set f18=f18+1 where Id=(select min(Id) from gz_accoutable1)"
+sqlite3 "$DB" "update gz_accountfields set FieldFormula='公积金基数*公积金比例%' where FieldLabel='住房公积金'"
+# A value changed behind the sheet's back is found, with the stored and the recalculated value
+# (a locked month's: the later months' tax depends on it, and they are stored as they were).
+sqlite3 "$DB" "update gz_accoutable1 set $fund=$fund+1 where Id=(select min(Id) from gz_accoutable1)"
 if "$CLI" --db "$DB" payroll check >"$DIR/check"; then fail "check missed a changed value"; fi
-[ "$(grep -c $'\t餐费补贴\t' "$DIR/check")" = 1 ] || fail "changed value: $(cat "$DIR/check")"
+[ "$(grep -c $'\t住房公积金\t' "$DIR/check")" = 1 ] || fail "changed value: $(cat "$DIR/check")"
 
 # The tax of a year-to-date taxable income and of an annual bonus, by the shipped tables.
 [ "$("$CLI" --db "$DB" payroll tax --income 144000 --year 2026)" = 11880.00 ] || fail "payroll tax --income"

@@ -1,7 +1,9 @@
-// Demo step 50: the sample salary account set (30 items, 20 calculated), every employee in
-// service assigned to it, special additional deductions for every third of them, and twelve months of payroll up to this month, each created from the
-// month before (values copied), given its own attendance and overtime, calculated and saved as
-// the salary sheet saves it. The older months are locked, as an office locks paid months.
+// Demo step 50: a salary account set made from the wage-tax template, every employee in service
+// assigned to it, special additional deductions for every third of them (and two kinds for the
+// employee the profile pictures show), and twelve months of payroll up to this month, each
+// created from the month before (values copied), given its own performance pay and overtime,
+// calculated and saved as the salary sheet saves it, tax withheld under the cumulative method.
+// The older months are locked, as an office locks paid months.
 #include "cli/Demo.h"
 
 #include "data/engine/Database.h"
@@ -10,9 +12,11 @@
 #include "payroll/GzAccountempSet.h"
 #include "payroll/GzMonthSet.h"
 #include "payroll/GzSample.h"
+#include "payroll/GzTemplate.h"
 #include "session/Operator.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlQuery>
 #include <iterator>
 
@@ -33,7 +37,8 @@ void dropLaterJoiners(const RgzAccount &a, const TYearMonth &ym)
     Session.Execute(QStringLiteral("delete from gz_monthemp where Id in (%1)").arg(rows), p);
 }
 
-// Every third employee in service has special additional deductions from the first demo month.
+// Every third employee in service has special additional deductions from the first demo month,
+// and the sample employee two kinds of them.
 int addDeductions(const TYearMonth &from)
 {
     struct TKind { const char *kind; double amount; };
@@ -43,20 +48,30 @@ int addDeductions(const TYearMonth &from)
     while (q.next())
         emps.append(q.value(0).toInt());
     int id = VarToInt(Session.SelectValue(QStringLiteral("select max(Id) from empdeduction")));
-    int n = 0;
+    auto add = [&](int emp, const TKind &k) {
+        Session.Execute(QStringLiteral("insert into empdeduction(Id, EmpId, Kind, Amount, BeginDate, EndDate, Notes) "
+                                       "values(:Id, :EmpId, :Kind, :Amount, :BeginDate, null, null)"),
+                        {MakeParam(QStringLiteral("Id"), ++id), MakeParam(QStringLiteral("EmpId"), emp),
+                         MakeParam(QStringLiteral("Kind"), QString::fromUtf8(k.kind)),
+                         MakeParam(QStringLiteral("Amount"), k.amount),
+                         MakeParam(QStringLiteral("BeginDate"), QDate(from.Year, from.Month, 1))});
+    };
+    QHash<int, size_t> kindOf;   // employee -> his first kind
     InTransaction([&] {
         for (int i = 0; i < emps.size(); i += 3) {
-            const TKind &k = kinds[(i / 3) % std::size(kinds)];
-            Session.Execute(QStringLiteral("insert into empdeduction(Id, EmpId, Kind, Amount, BeginDate, EndDate, Notes) "
-                                           "values(:Id, :EmpId, :Kind, :Amount, :BeginDate, null, null)"),
-                            {MakeParam(QStringLiteral("Id"), ++id), MakeParam(QStringLiteral("EmpId"), emps.at(i)),
-                             MakeParam(QStringLiteral("Kind"), QString::fromUtf8(k.kind)),
-                             MakeParam(QStringLiteral("Amount"), k.amount),
-                             MakeParam(QStringLiteral("BeginDate"), QDate(from.Year, from.Month, 1))});
-            ++n;
+            kindOf.insert(emps.at(i), size_t(i / 3) % std::size(kinds));
+            add(emps.at(i), kinds[kindOf.value(emps.at(i))]);
+        }
+        const int sample = DemoSampleEmployee();
+        if (emps.contains(sample)) {
+            if (!kindOf.contains(sample)) {
+                kindOf.insert(sample, 0);
+                add(sample, kinds[0]);
+            }
+            add(sample, kinds[kindOf.value(sample) == 3 ? 0 : 3]);
         }
     });
-    return n;
+    return int(kindOf.size());
 }
 
 void runPayrollDemo(TDemoContext &c)
@@ -66,8 +81,19 @@ void runPayrollDemo(TDemoContext &c)
     CurrentOperator.LoginId = QStringLiteral("sa");
     struct Restore { const TOperator &op; ~Restore() { CurrentOperator = op; } } restore{saved};
 
+    RgzAccount a;
+    a.AcountName = QStringLiteral("职员工资");
+    a.AcountNotes = QStringLiteral("公司职员的月工资, 含社保、公积金和个人所得税 (累计预扣法)");
+    a.Architect = QStringLiteral("sa");
+    a.Architime = QDateTime::currentDateTime();
+    TgzAccountSet sets;
+    sets.Open();
+    if (!GzCreateAccount(sets, a, gzTemplateWageTax))
+        throw EDatabaseError(QStringLiteral("示例工资账套没有保存"));
     RgzAccountfields typed;
-    const RgzAccount a = CreateSampleAccount(QStringLiteral("职员工资"), &typed);
+    for (const RgzAccountfield &f : TgzAccountfieldsSet::ReadItems(a.Id))
+        if (!f.HasFormula())
+            typed.append(f);
     // Every employee in service is paid under the sample set.
     TgzAccountempSet::AddMissingAssignments();
     Session.Execute(QStringLiteral("update gz_accountemp set AccountId=:A where EmpId in "
@@ -84,7 +110,7 @@ void runPayrollDemo(TDemoContext &c)
             throw EDatabaseError(QStringLiteral("示例工资月份 %1年%2月没有建立").arg(ym.Year).arg(ym.Month));
         dropLaterJoiners(a, ym);
         // Half-way through the year everybody's base pay rises by 5%.
-        rows = FillSampleMonth(a, typed, ym, c.Rng, k == DemoMonths / 2 ? 0.05 : 0);
+        rows = FillWageTaxMonth(a, typed, ym, c.Rng, k == DemoMonths / 2 ? 0.05 : 0);
         sheet.OpenSheet(ym.Year, ym.Month, QString(), false);
         if (!sheet.SaveSheet() || !sheet.FormulaErrors().isEmpty())
             throw EDatabaseError(QStringLiteral("示例工资 %1年%2月没有保存").arg(ym.Year).arg(ym.Month));

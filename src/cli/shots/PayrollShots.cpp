@@ -1,4 +1,4 @@
-// Screenshots of the payroll month dialogs and the payroll rights dialog.
+// Screenshots of the payroll month dialogs, the payroll rights dialog and the tax tables.
 #include "cli/Screenshots.h"
 
 #include "data/engine/Database.h"
@@ -9,6 +9,7 @@
 #include "payroll/forms/GzHistoryFrm.h"
 #include "payroll/forms/GzRightsFrm.h"
 #include "payroll/forms/GzSheetFrm.h"
+#include "payroll/forms/GzTaxRateFrm.h"
 #include "data/records/RecordSetModel.h"
 #include "session/OperatorSet.h"
 #include "ui/grid/GridView.h"
@@ -17,6 +18,7 @@
 #include <QDate>
 #include <QListWidget>
 #include <QSqlQuery>
+#include <QTableWidget>
 
 namespace {
 
@@ -36,6 +38,16 @@ TScreenshotRegistrar regNewMonth(QStringLiteral("gz_new_month"), [] {
 TScreenshotRegistrar regOpenMonth(QStringLiteral("gz_open_month"), [] {
     ensureMonths();
     return new TgzOpenMonthFrm({2026, 11}, [](const TYearMonth &) { return false; });
+});
+
+// The income tax table, with a bound's quick deduction typed wrong so that the check shows.
+TScreenshotRegistrar regTaxRates(QStringLiteral("gz_taxrate"), [] {
+    auto *f = new TgzTaxRateFrm;
+    if (f->grdRates->rowCount() > 2) {
+        f->grdRates->item(2, 2)->setText(QStringLiteral("16900"));
+        f->grdRates->setCurrentCell(2, 2);
+    }
+    return f;
 });
 
 TScreenshotRegistrar regRights(QStringLiteral("gz_rights"), [] {
@@ -97,10 +109,10 @@ TScreenshotRegistrar regSheetLocked(QStringLiteral("gz_sheet_locked"), [] {
 // A formula that fails on rows (a division by zero): the cells and row headers in red. The
 // formula is changed only while the window reads the month.
 TScreenshotRegistrar regSheetFailing(QStringLiteral("gz_sheet_failing"), [] {
-    const QString label = QStringLiteral("餐费补贴");
+    const QString label = QStringLiteral("住房公积金");
     const TDBParameters p{MakeParam(QStringLiteral("L"), label)};
     const QVariant formula = Session.SelectValue(QStringLiteral("select FieldFormula from gz_accountfields where FieldLabel=:L"), p);
-    Session.Execute(QStringLiteral("update gz_accountfields set FieldFormula='出勤天数*15/事假天数' where FieldLabel=:L"), p);
+    Session.Execute(QStringLiteral("update gz_accountfields set FieldFormula='公积金基数*公积金比例%*50/其他补贴' where FieldLabel=:L"), p);
     auto *f = new TgzSheetFrm;
     Session.Execute(QStringLiteral("update gz_accountfields set FieldFormula=:F where FieldLabel=:L"),
                     {MakeParam(QStringLiteral("F"), formula), MakeParam(QStringLiteral("L"), label)});
