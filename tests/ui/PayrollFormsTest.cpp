@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,7 +199,13 @@ TEST_P(PayrollFormsTest, TaxRateWindowEditsTablesByYear)
     EXPECT_EQ(dlg.lstTables->currentItem()->text(), QStringLiteral("综合所得  2030年起"));
     EXPECT_EQ(dlg.focusWidget(), dlg.grdRates);
     // The top rate typed as 40 without its quick deduction: the check names the bound.
-    dlg.grdRates->item(6, 1)->setText(QStringLiteral("40"));
+    dlg.grdRates->setCurrentCell(6, 1);
+    QTest::keyClick(dlg.grdRates, Qt::Key_4);   // typing starts the cell's editor
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit *>(editor));
+    QTest::keyClick(editor, Qt::Key_0);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the cell takes the typing after the key
     EXPECT_EQ(dlg.grdRates->item(6, 1)->text(), QStringLiteral("40"));
     EXPECT_EQ(dlg.lblCheck->text(), QStringLiteral("综合所得 2030年起的税率表在 960000 处不连续: 按本档税额为 250080.00, "
                                                    "按下一档为 202080.00, 请核对速算扣除数"));
@@ -249,6 +256,8 @@ TEST_P(PayrollFormsTest, TaxRateWindowEditsTablesByYear)
     EXPECT_EQ(e->Right, 44);
 }
 
-INSTANTIATE_ENGINES(PayrollFormsTest);
+
 
 } // namespace
+
+INSTANTIATE_ENGINES(PayrollFormsTest);
