@@ -42,7 +42,7 @@ struct TEmpDeductionData {
     int Id = 0;
     int EmpId = 0;
     QString Kind;            // from the pick list "专项附加扣除"
-    double Amount = 0;       // per month
+    QVariant Amount;         // per month; null until typed
     QVariant BeginDate, EndDate;
     QString Notes;
 };

@@ -54,7 +54,7 @@ TgzItemEditFrm::TgzItemEditFrm(const RgzAccount &account, const RgzAccountfield 
     spnXiaoshu->setMaximumWidth(70);
     edtDefault = new QLineEdit(item.DefaultValue.isNull() ? QString() : QString::number(VarToFloat(item.DefaultValue), 'g', 15));
     edtDefault->setMaximumWidth(120);
-    edtDefault->setPlaceholderText(QStringLiteral("新行的初始值, 可不填"));
+    edtDefault->setPlaceholderText(QStringLiteral("可不填"));
     edtDefault->setToolTip(QStringLiteral("没有公式的数字型项目: 新建工资表或添加员工时, 新的工资行先填入此值"));
     memFormula = new QPlainTextEdit(item.FieldFormula);
     memFormula->setTabChangesFocus(true);
@@ -95,6 +95,8 @@ TgzItemEditFrm::TgzItemEditFrm(const RgzAccount &account, const RgzAccountfield 
         QStringLiteral("项目类型: 指组成工资项目的数据类型,能进行数学计算的为数字型,其他为字符型;"),
         QStringLiteral("默    认: 没有公式的数字型项目, 新建工资表或添加员工时新行先填入的值 (如公积金比例 12), 可不填;"),
         QStringLiteral("计算公式: 项目之间可以进行\"加减乘除\"以及特定的计算机语言计算;"),
+        QStringLiteral("个    税: 累计(项目)、上月累计(项目)、本年月数、专项附加扣除、累计预扣税额(金额)、年终奖个税(金额) 用于累计预扣法,"),
+        QStringLiteral("          只累计本账套本年已保存的月份, 税率见 \"个税税率表\" (F1 查看详细说明);"),
         QStringLiteral("备    注: 对项目的补充说明;"),
         QStringLiteral("合    计: 指定是否为\"应发合计\"项目;"),
     };
