@@ -23,6 +23,8 @@ struct TCliCommand {
     // A database file named with --db that does not exist yet is created first, as init does
     // (commands that fill a new database); otherwise a missing file is an error.
     bool createsDatabase = false;
+    // Needs a QApplication only for some of its arguments (rendering pages, say).
+    std::function<bool(const QStringList &args)> needsGuiFor;
 };
 
 std::map<QString, TCliCommand> &CliCommands();

@@ -5,13 +5,21 @@
 #include "data/hxLib.h"
 #include "payroll/GzAccountSet.h"
 #include "payroll/GzAccountableSet.h"
+#include "payroll/GzBankFile.h"
+#include "payroll/GzBankFormat.h"
 #include "payroll/GzMonthSet.h"
 #include "payroll/GzTaxRate.h"
 #include "payroll/GzTemplate.h"
+#include "payroll/forms/GzPayslipPrint.h"
 #include "personnel/Department.h"
 #include "session/Operator.h"
+#include "system/hxProj.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <cmath>
 #include <optional>
 
@@ -25,7 +33,9 @@ const QString Usage = QStringLiteral(
     "       orgbook-cli payroll lock|unlock YEAR MONTH\n"
     "       orgbook-cli payroll check [--year Y] [--month M] [--set ID]\n"
     "       orgbook-cli payroll tax --income X | --bonus X [--year Y]\n"
-    "       orgbook-cli payroll new-set NAME [--template N]   (N: 0 空账套, 1 工资账套 (含个税, 累计预扣法))\n");
+    "       orgbook-cli payroll new-set NAME [--template N]   (N: 0 空账套, 1 工资账套 (含个税, 累计预扣法))\n"
+    "       orgbook-cli payroll bankfile --year Y --month M --set ID --format NAME --out FILE [--unlocked]\n"
+    "       orgbook-cli payroll payslips --year Y --month M --set ID --out DIR [--one-file FILE.pdf] [--title T]\n");
 
 int usageError()
 {
@@ -232,6 +242,130 @@ int newSet(const QStringList &args)
     return 0;
 }
 
+// "--name value" options after the action; flags are options without a value. False on an
+// option not named or a value missing.
+bool optionArgs(const QStringList &args, const QStringList &names, const QStringList &flags, QHash<QString, QString> *out)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args.at(i);
+        if (flags.contains(a)) {
+            out->insert(a, QString());
+            continue;
+        }
+        if (!names.contains(a) || i + 1 >= args.size())
+            return false;
+        out->insert(a, args.at(++i));
+    }
+    return true;
+}
+
+// The month of a set as the sheet shows it (a locked month: its stored values). Null with a
+// message when the set or the month does not exist.
+std::unique_ptr<TgzAccountableSet> openMonth(const QHash<QString, QString> &o, TYearMonth *ym)
+{
+    int setId = 0;
+    if (!toInt(o.value(QStringLiteral("--year")), &ym->Year) || !toInt(o.value(QStringLiteral("--month")), &ym->Month)
+        || !toInt(o.value(QStringLiteral("--set")), &setId)) {
+        usageError();
+        return {};
+    }
+    RgzAccount account;
+    if (!findAccount(setId, &account))
+        return {};
+    if (!TgzMonthSet::MonthExists(*ym)) {
+        CliErr(QStringLiteral("%1年%2月工资表不存在\n").arg(ym->Year).arg(ym->Month));
+        return {};
+    }
+    LoadAppObjects();
+    auto s = std::make_unique<TgzAccountableSet>(account);
+    s->OpenSheet(ym->Year, ym->Month, QString(), TgzMonthSet::IsMonthLocked(*ym));
+    return s;
+}
+
+// payroll bankfile: the bank's transfer file of a month in a stored layout. Every problem is
+// listed on stdout and nothing is written; an unlocked month is refused unless --unlocked.
+int bankFile(const QStringList &args)
+{
+    QHash<QString, QString> o;
+    if (!optionArgs(args, {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--set"), QStringLiteral("--format"),
+                           QStringLiteral("--out")},
+                    {QStringLiteral("--unlocked")}, &o)
+        || o.value(QStringLiteral("--format")).isEmpty() || o.value(QStringLiteral("--out")).isEmpty())
+        return usageError();
+    const RgzBankFormat format = TgzBankFormatSet::ByName(o.value(QStringLiteral("--format")));
+    if (format.Id == 0) {
+        QStringList names;
+        for (const RgzBankFormat &f : TgzBankFormatSet::All())
+            names << f.Name;
+        CliErr(QStringLiteral("没有名为 %1 的代发文件格式 (已有: %2)\n").arg(o.value(QStringLiteral("--format")), names.join(QStringLiteral(", "))));
+        return 1;
+    }
+    TYearMonth ym;
+    std::unique_ptr<TgzAccountableSet> sheet = openMonth(o, &ym);
+    if (!sheet)
+        return 1;
+    if (!TgzMonthSet::IsMonthLocked(ym) && !o.contains(QStringLiteral("--unlocked"))) {
+        CliErr(QStringLiteral("%1年%2月工资尚未锁定; 先锁定, 或加 --unlocked 仍然生成\n").arg(ym.Year).arg(ym.Month));
+        return 1;
+    }
+    TgzBankFile file(format, *sheet);
+    file.Company = CompanyInfo.CompanyName;
+    const QString out = o.value(QStringLiteral("--out"));
+    const TgzBankResult r = file.Write(out);
+    if (!r.Problems.isEmpty()) {
+        CliOut(r.ProblemsText() + QLatin1Char('\n'));
+        return 1;
+    }
+    if (!r.Ok) {
+        CliErr(r.Error + QLatin1Char('\n'));
+        return 1;
+    }
+    CliOut(QStringLiteral("%1: %2\n").arg(QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath()), r.DoneText()));
+    return 0;
+}
+
+// payroll payslips: one PDF per employee into --out, or (and) one PDF of all (--one-file), in
+// the payslip layout of that title (a page per employee unless told otherwise; the one file
+// defaults to the strips).
+int payslips(const QStringList &args)
+{
+    QHash<QString, QString> o;
+    if (!optionArgs(args, {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--set"), QStringLiteral("--out"),
+                           QStringLiteral("--one-file"), QStringLiteral("--title")},
+                    {}, &o)
+        || (o.value(QStringLiteral("--out")).isEmpty() && o.value(QStringLiteral("--one-file")).isEmpty()))
+        return usageError();
+    TYearMonth ym;
+    std::unique_ptr<TgzAccountableSet> sheet = openMonth(o, &ym);
+    if (!sheet)
+        return 1;
+    if (sheet->RecordCount() == 0) {
+        CliErr(QStringLiteral("%1年%2月 %3 没有人员\n").arg(ym.Year).arg(ym.Month).arg(sheet->Account.AcountName));
+        return 1;
+    }
+    QElapsedTimer t;
+    t.start();
+    if (!o.value(QStringLiteral("--one-file")).isEmpty()) {
+        const QString file = o.value(QStringLiteral("--one-file"));
+        const TExportResult r = GzPayslipsToPdf(*sheet, {}, o.value(QStringLiteral("--title"), GzPayslipStripTitle), file);
+        if (!r.ok) {
+            CliErr(r.error + QLatin1Char('\n'));
+            return 1;
+        }
+        CliOut(QStringLiteral("已输出 %1 人的工资条到 %2 (%3 ms)\n").arg(sheet->RecordCount()).arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())).arg(t.restart()));
+    }
+    if (!o.value(QStringLiteral("--out")).isEmpty()) {
+        const QString dir = o.value(QStringLiteral("--out"));
+        const TExportResult r = GzPayslipFiles(*sheet, {}, o.value(QStringLiteral("--title"), GzPayslipPageTitle), dir);
+        if (!r.ok) {
+            CliErr(r.error + QLatin1Char('\n'));
+            return 1;
+        }
+        CliOut(QStringLiteral("已输出 %1 个工资条 PDF 文件到 %2 (%3 ms)\n").arg(r.rows).arg(QDir::toNativeSeparators(QFileInfo(dir).absoluteFilePath())).arg(t.elapsed()));
+    }
+    return 0;
+}
+
 int runPayroll(TCliContext &ctx)
 {
     const QStringList &args = ctx.args;
@@ -312,11 +446,23 @@ int runPayroll(TCliContext &ctx)
         return taxOf(args);
     if (action == QLatin1String("new-set"))
         return newSet(args);
+    if (action == QLatin1String("bankfile"))
+        return bankFile(args);
+    if (action == QLatin1String("payslips"))
+        return payslips(args);
     return usageError();
 }
 
-TCliRegistrar reg({QStringLiteral("payroll"),
-                   QStringLiteral("payroll create-month|sheet|save|delete-month|lock|unlock|check|tax|new-set ...   payroll months and sheets"),
-                   true, false, runPayroll});
+TCliCommand payrollCommand()
+{
+    TCliCommand c{QStringLiteral("payroll"),
+                  QStringLiteral("payroll create-month|sheet|save|delete-month|lock|unlock|check|tax|new-set|bankfile|payslips ...   payroll months and sheets"),
+                  true, false, runPayroll};
+    // Payslips are laid out with fonts: they need the window system (offscreen is enough).
+    c.needsGuiFor = [](const QStringList &args) { return !args.isEmpty() && args.first() == QLatin1String("payslips"); };
+    return c;
+}
+
+TCliRegistrar reg(payrollCommand());
 
 } // namespace

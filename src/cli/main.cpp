@@ -43,13 +43,16 @@ int main(int argc, char **argv)
 {
     // Decide first whether a window system is needed (screenshots and the like).
     QString commandName;
+    QStringList commandArgs;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
+        if (!commandName.isEmpty()) { commandArgs << a; continue; }
         if (a == u"--db" || a == u"--conn") { ++i; continue; }
-        if (!a.startsWith(QLatin1String("--"))) { commandName = a; break; }
+        if (!a.startsWith(QLatin1String("--"))) commandName = a;
     }
     const auto found = CliCommands().find(commandName);
-    const bool gui = found != CliCommands().end() && found->second.needsGui;
+    const bool gui = found != CliCommands().end()
+                  && (found->second.needsGui || (found->second.needsGuiFor && found->second.needsGuiFor(commandArgs)));
     std::unique_ptr<QCoreApplication> app;
     if (gui) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))

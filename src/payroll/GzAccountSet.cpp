@@ -165,17 +165,18 @@ TgzAccountfieldsSet::TgzAccountfieldsSet() : TModuleSet(Table(), &RgzAccountfiel
     IsTotalFld->OnGetText = [](const TField &, const QVariant &v) { return VarToBool(v) ? QStringLiteral("是") : QString(); };
     XiaoshuFld = AddField(ftInteger, QStringLiteral("Xiaoshu"), -1, true, QStringLiteral("小数位"));
     DefaultValueFld = AddField(ftFloat, QStringLiteral("DefaultValue"), -1, true, QStringLiteral("默认值"));
+    NoPayslipFld = AddField(ftBoolean, QStringLiteral("NoPayslip"), -1, false, QStringLiteral("不在工资条显示"));
 }
 
 TTableDef TgzAccountfieldsSet::Table()
 {
     return {QStringLiteral("gz_accountfields"), QStringLiteral("Id"),
             QStringLiteral("insert into gz_accountfields(AcountId, FieldType, FieldLabel, FieldIndex, FieldFormula, FieldNote, "
-                           "IsTotal, Xiaoshu, DefaultValue, Id)values(:AcountId,:FieldType,:FieldLabel,:FieldIndex,:FieldFormula,"
-                           ":FieldNote,:IsTotal,:Xiaoshu,:DefaultValue,:Id)"),
+                           "IsTotal, Xiaoshu, DefaultValue, NoPayslip, Id)values(:AcountId,:FieldType,:FieldLabel,:FieldIndex,"
+                           ":FieldFormula,:FieldNote,:IsTotal,:Xiaoshu,:DefaultValue,:NoPayslip,:Id)"),
             QStringLiteral("update gz_accountfields set AcountId=:AcountId, FieldType=:FieldType, FieldLabel=:FieldLabel, "
                            "FieldIndex=:FieldIndex, FieldFormula=:FieldFormula, FieldNote=:FieldNote, IsTotal=:IsTotal, "
-                           "Xiaoshu=:Xiaoshu, DefaultValue=:DefaultValue  where Id=:Id"),
+                           "Xiaoshu=:Xiaoshu, DefaultValue=:DefaultValue, NoPayslip=:NoPayslip where Id=:Id"),
             QStringLiteral("delete from gz_accountfields where Id=:Id")};
 }
 
@@ -200,6 +201,7 @@ void TgzAccountfieldsSet::ReadRecord(RgzAccountfield &r) const
     r.IsTotal = IsTotalFld->AsBoolean();
     r.Xiaoshu = XiaoshuFld->AsInteger();
     r.DefaultValue = DefaultValueFld->Value().isNull() ? QVariant() : QVariant(VarToFloat(DefaultValueFld->Value()));
+    r.NoPayslip = NoPayslipFld->AsBoolean();
 }
 
 void TgzAccountfieldsSet::WriteRecord(const RgzAccountfield &r)
@@ -215,6 +217,7 @@ void TgzAccountfieldsSet::WriteRecord(const RgzAccountfield &r)
     IsTotalFld->SetValue(r.IsTotal);
     XiaoshuFld->SetValue(r.Xiaoshu);
     DefaultValueFld->SetValue(r.DefaultValue);
+    NoPayslipFld->SetValue(r.NoPayslip);
 }
 
 RgzAccountfields TgzAccountfieldsSet::Items() const

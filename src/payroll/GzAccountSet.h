@@ -35,6 +35,7 @@ struct RgzAccountfield {
     bool IsTotal = false;    // the set's gross total (应发合计); at most one per set
     int Xiaoshu = 2;         // decimal places, 0 to 12
     QVariant DefaultValue;   // typed numeric items: what a new salary row starts with; null: nothing
+    bool NoPayslip = false;  // left out of payslips (不在工资条显示)
 
     bool HasFormula() const { return !FieldFormula.trimmed().isEmpty(); }
     bool IsTextItem() const { return FieldType == gzText; }
@@ -101,7 +102,7 @@ public:
     bool Store() override;
 
     TField *IdFld, *AcountIdFld, *TableNameFld, *FieldTypeFld, *FieldLabelFld, *FieldIndexFld, *FieldFormulaFld,
-        *FieldNoteFld, *IsTotalFld, *XiaoshuFld, *DefaultValueFld;
+        *FieldNoteFld, *IsTotalFld, *XiaoshuFld, *DefaultValueFld, *NoPayslipFld;
 
 private:
     static bool moveItem(const RgzAccountfield &r, bool up);

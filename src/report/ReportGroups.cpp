@@ -39,6 +39,7 @@ TExportResult RenderReportGroup(int group, const QString &title, const QString &
         raw << s.get();
     TProjRep rep;
     rep.SetDataSets(raw);
+    rep.SetGroup(group);
     const int key = TRep::FindTemplate(group, title);
     try {
         if (key > 0)

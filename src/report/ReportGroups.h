@@ -14,7 +14,14 @@
 //
 // A family of groups (20000 + account set key) registers its base with span 10000; the
 // opener receives the group number asked for.
+//
+// A group may also bring its own layouts for templates nobody has designed yet (instead of
+// the automatic table): the layout function receives the group, the template's title and the
+// data sets, and returns an empty template to fall back to the automatic table.
+#include "report/RptTemplate.h"
 #include "system/GridExport.h"
+
+#include <QList>
 
 #include <QString>
 #include <functional>
@@ -26,12 +33,14 @@ class TDataSet;
 
 using TReportSets = std::vector<std::unique_ptr<TDataSet>>;
 using TReportGroupOpener = std::function<TReportSets(int group)>;
+using TReportGroupLayout = std::function<TRptTemplate(int group, const QString &title, const QList<TDataSet *> &sets)>;
 
 struct TReportGroup {
     int group = 0;
     int span = 1;                 // groups group .. group+span-1
     QString caption;
     TReportGroupOpener open;
+    TReportGroupLayout layout;    // may be empty
 };
 
 std::map<int, TReportGroup> &ReportGroups();
@@ -39,9 +48,10 @@ std::map<int, TReportGroup> &ReportGroups();
 const TReportGroup *FindReportGroup(int group);
 
 struct TReportGroupRegistrar {
-    TReportGroupRegistrar(int group, const QString &caption, TReportGroupOpener open, int span = 1)
+    TReportGroupRegistrar(int group, const QString &caption, TReportGroupOpener open, int span = 1,
+                          TReportGroupLayout layout = {})
     {
-        ReportGroups()[group] = {group, span, caption, std::move(open)};
+        ReportGroups()[group] = {group, span, caption, std::move(open), std::move(layout)};
     }
 };
 

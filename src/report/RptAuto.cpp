@@ -3,33 +3,6 @@
 #include "data/records/DataSet.h"
 #include "data/records/FieldDef.h"
 
-namespace {
-
-TRptObject text(double x, double y, double w, double h, const QString &t, double size = 9,
-                Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    TRptObject o;
-    o.type = TRptObjectType::Text;
-    o.x = x;
-    o.y = y;
-    o.w = w;
-    o.h = h;
-    o.text = t;
-    o.fontSize = size;
-    o.align = align;
-    return o;
-}
-
-TRptBand band(TRptBandType type, double height)
-{
-    TRptBand b;
-    b.type = type;
-    b.height = height;
-    return b;
-}
-
-} // namespace
-
 TRptTemplate RptAutoTemplate(const TDataSet *set, const QString &title, const QString &dataSetName)
 {
     TRptTemplate t;
@@ -56,33 +29,33 @@ TRptTemplate RptAutoTemplate(const TDataSet *set, const QString &title, const QS
     const double body = t.page.BodyWidth();
     const double x0 = total < body ? (body - total) / 2 : 0;
 
-    TRptBand head = band(TRptBandType::ReportTitle, 18);
-    TRptObject caption = text(0, 0, body, 10, QStringLiteral("[Title]"), 16, Qt::AlignCenter);
+    TRptBand head = RptBand(TRptBandType::ReportTitle, 18);
+    TRptObject caption = RptText(0, 0, body, 10, QStringLiteral("[Title]"), 16, Qt::AlignCenter);
     caption.bold = true;
     head.objects.push_back(caption);
-    head.objects.push_back(text(0, 10, body, 6, QStringLiteral("[u_Company]"), 10, Qt::AlignCenter));
+    head.objects.push_back(RptText(0, 10, body, 6, QStringLiteral("[u_Company]"), 10, Qt::AlignCenter));
     t.bands.push_back(head);
 
     if (fields.isEmpty()) {
-        TRptBand none = band(TRptBandType::Summary, 10);
-        none.objects.push_back(text(0, 2, body, 6, QStringLiteral("没有可打印的数据."), 10, Qt::AlignCenter));
+        TRptBand none = RptBand(TRptBandType::Summary, 10);
+        none.objects.push_back(RptText(0, 2, body, 6, QStringLiteral("没有可打印的数据."), 10, Qt::AlignCenter));
         t.bands.push_back(none);
     } else {
-        TRptBand columns = band(TRptBandType::PageHeader, 7);
-        TRptBand data = band(TRptBandType::MasterData, 6);
+        TRptBand columns = RptBand(TRptBandType::PageHeader, 7);
+        TRptBand data = RptBand(TRptBandType::MasterData, 6);
         data.dataSet = dataSetName;
         data.stretch = true;
         double x = x0;
         for (int i = 0; i < fields.size(); ++i) {
             TField *f = fields[i];
-            TRptObject c = text(x, 0, widths[i], 7, f->DisplayName(), fontSize, Qt::AlignCenter);
+            TRptObject c = RptText(x, 0, widths[i], 7, f->DisplayName(), fontSize, Qt::AlignCenter);
             c.bold = true;
             c.borders = QStringLiteral("ltrb");
             c.fill = QColor(0xe8, 0xe8, 0xe8);
             c.wordWrap = true;
             columns.objects.push_back(c);
             const Qt::Alignment align = (f->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-            TRptObject v = text(x, 0, widths[i], 6, QStringLiteral("[%1.\"%2\"]").arg(dataSetName, f->FieldName()),
+            TRptObject v = RptText(x, 0, widths[i], 6, QStringLiteral("[%1.\"%2\"]").arg(dataSetName, f->FieldName()),
                                 fontSize, align);
             v.borders = QStringLiteral("ltrb");
             v.wordWrap = true;
@@ -92,13 +65,13 @@ TRptTemplate RptAutoTemplate(const TDataSet *set, const QString &title, const QS
         }
         t.bands.push_back(columns);
         t.bands.push_back(data);
-        TRptBand sum = band(TRptBandType::Summary, 8);
-        sum.objects.push_back(text(x0, 1, total, 6, QStringLiteral("共 [COUNT()] 条记录"), 9));
+        TRptBand sum = RptBand(TRptBandType::Summary, 8);
+        sum.objects.push_back(RptText(x0, 1, total, 6, QStringLiteral("共 [COUNT()] 条记录"), 9));
         t.bands.push_back(sum);
     }
-    TRptBand foot = band(TRptBandType::PageFooter, 8);
-    foot.objects.push_back(text(0, 2, body / 2, 6, QStringLiteral("打印日期: [Date]"), 8));
-    foot.objects.push_back(text(body / 2, 2, body / 2, 6, QStringLiteral("第 [Page] 页 / 共 [TotalPages] 页"), 8,
+    TRptBand foot = RptBand(TRptBandType::PageFooter, 8);
+    foot.objects.push_back(RptText(0, 2, body / 2, 6, QStringLiteral("打印日期: [Date]"), 8));
+    foot.objects.push_back(RptText(body / 2, 2, body / 2, 6, QStringLiteral("第 [Page] 页 / 共 [TotalPages] 页"), 8,
                                 Qt::AlignRight | Qt::AlignVCenter));
     t.bands.push_back(foot);
     t.SortBands();

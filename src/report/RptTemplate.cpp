@@ -309,6 +309,29 @@ TRptTemplate TRptTemplate::FromXml(const QByteArray &bytes)
     return t;
 }
 
+TRptObject RptText(double x, double y, double w, double h, const QString &text, double size, Qt::Alignment align)
+{
+    TRptObject o;
+    o.type = TRptObjectType::Text;
+    o.x = x;
+    o.y = y;
+    o.w = w;
+    o.h = h;
+    o.text = text;
+    o.fontSize = size;
+    o.align = align;
+    return o;
+}
+
+TRptBand RptBand(TRptBandType type, double height, const QString &dataSet)
+{
+    TRptBand b;
+    b.type = type;
+    b.height = height;
+    b.dataSet = dataSet;
+    return b;
+}
+
 qsizetype RptExpressionEnd(const QString &text, qsizetype open)
 {
     // Brackets inside quoted field names do not end the expression.

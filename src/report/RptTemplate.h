@@ -122,6 +122,11 @@ public:
     static constexpr int Version = 1;
 };
 
+// Building blocks for templates made in code: a text object and an empty band.
+TRptObject RptText(double x, double y, double w, double h, const QString &text, double size = 9,
+                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+TRptBand RptBand(TRptBandType type, double height, const QString &dataSet = QStringLiteral("d0"));
+
 // Where the expression opened by the "[" at open ends: the index of its "]" (brackets in
 // quoted names do not count), or -1 when it is not closed.
 qsizetype RptExpressionEnd(const QString &text, qsizetype open);

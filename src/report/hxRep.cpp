@@ -3,6 +3,7 @@
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
 #include "data/records/QuerySet.h"
+#include "report/ReportGroups.h"
 #include "report/RptAuto.h"
 #include "session/Operator.h"
 #include "system/hxProj.h"
@@ -95,6 +96,11 @@ TRptTemplate TRep::PrintTemplate() const
 {
     if (Designed())
         return m_template;
+    if (const TReportGroup *g = FindReportGroup(m_group); g && g->layout) {
+        TRptTemplate own = g->layout(m_group, m_title, m_sets);
+        if (!own.IsEmpty())
+            return own;
+    }
     return RptAutoTemplate(m_sets.isEmpty() ? nullptr : m_sets.first(), m_title);
 }
 
@@ -193,6 +199,7 @@ bool PrintReport(const QList<TDataSet *> &sets, int group)
         return false;
     TProjRep rep;
     rep.SetDataSets(sets);
+    rep.SetGroup(group);
     if (ReportUi().PrintDialog)
         ReportUi().PrintDialog(rep, group, HasRight(RightPrintDesign));
     return true;

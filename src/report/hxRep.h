@@ -66,6 +66,9 @@ public:
     // Writes the template under the tag: updates the row, or inserts one when it is missing.
     void SaveTemplate();
     int Tag() const { return m_tag; }
+    // The report group printing (its own layouts stand in for templates never designed).
+    int Group() const { return m_group; }
+    void SetGroup(int group) { m_group = group; }
     void SetTag(int key) { m_tag = key; }
     QString Title() const { return m_title; }
     void SetTitle(const QString &title) { m_title = title; }
@@ -74,7 +77,8 @@ public:
     void SetTemplate(const TRptTemplate &t) { m_template = t; }
     // True when the loaded template has content (it was designed).
     bool Designed() const { return !m_template.IsEmpty(); }
-    // The template as it prints: the designed one, or the automatic table report of d0.
+    // The template as it prints: the designed one, the group's own layout for the title, or
+    // the automatic table report of d0.
     TRptTemplate PrintTemplate() const;
     // Lays the template out over the data sets (the caller keeps them alive meanwhile).
     std::unique_ptr<TRptDocument> Prepare() const;
@@ -100,6 +104,7 @@ private:
     TRptTemplate m_template;
     QString m_title;
     int m_tag = 0;
+    int m_group = 0;
 };
 
 // TRep with the company's and the operator's variables: u_Company, u_Tel, u_Fax, u_Address,

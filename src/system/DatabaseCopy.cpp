@@ -17,7 +17,8 @@ namespace {
 const QStringList &seededTables()
 {
     static const QStringList t = {QStringLiteral("operator"), QStringLiteral("keyvalue"), QStringLiteral("options"),
-                                  QStringLiteral("backup"), QStringLiteral("agecount"), QStringLiteral("gz_taxrate")};
+                                  QStringLiteral("backup"), QStringLiteral("agecount"), QStringLiteral("gz_taxrate"),
+                                  QStringLiteral("gz_bankformat")};
     return t;
 }
 

@@ -149,13 +149,23 @@ TExportResult TGridExport::ToHtml(const TExportTable &table, const QString &file
     return result;
 }
 
-TExportResult TGridExport::ToXlsx(const TExportTable &table, const QString &fileName,
-                                  const TExportProgress &progress)
+TExportResult TGridExport::ToXlsx(const TExportTable &table, const QString &fileName, const TExportProgress &progress)
+{
+    return writeXlsx(table, fileName, progress, true);
+}
+
+TExportResult TGridExport::ToXlsxRows(const TExportTable &table, const QString &fileName, const TExportProgress &progress)
+{
+    return writeXlsx(table, fileName, progress, false);
+}
+
+TExportResult TGridExport::writeXlsx(const TExportTable &table, const QString &fileName, const TExportProgress &progress,
+                                     bool captionRow)
 {
     TExportResult result;
     const int cols = table.ColumnCount();
     const int rows = table.RowCount();
-    if (rows + 1 > XlsxMaxRows || cols > XlsxMaxColumns) {
+    if (rows + (captionRow ? 1 : 0) > XlsxMaxRows || cols > XlsxMaxColumns) {
         result.error = QStringLiteral("数据超出了Excel工作表的范围(最多%1行, %2列).")
                            .arg(XlsxMaxRows - 1).arg(XlsxMaxColumns);
         return result;
@@ -194,11 +204,12 @@ TExportResult TGridExport::ToXlsx(const TExportTable &table, const QString &file
         const QByteArray utf8 = (text.size() > XlsxMaxText ? text.left(XlsxMaxText) : text).toUtf8();
         return worksheet_write_string(ws, lxw_row_t(row), lxw_col_t(col), utf8.constData(), textFormat);
     };
-    for (int c = 0; c < cols && err == LXW_NO_ERROR; ++c)
+    const int first = captionRow ? 1 : 0;
+    for (int c = 0; c < cols && captionRow && err == LXW_NO_ERROR; ++c)
         err = put(0, c, table.Caption(c));
     for (int r = 0; r < rows && err == LXW_NO_ERROR; ++r) {
         for (int c = 0; c < cols && err == LXW_NO_ERROR; ++c)
-            err = put(r + 1, c, table.Text(r, c));
+            err = put(r + first, c, table.Text(r, c));
         if ((r + 1) % ProgressStep == 0 && !reportProgress(progress, r + 1, rows)) {
             workbook_close(wb);
             dropPart();

@@ -51,6 +51,9 @@ public:
     // ("@") and written as text, so 3100.5 stays the text 3100.5 and "0012" keeps its zeros.
     static TExportResult ToXlsx(const TExportTable &table, const QString &fileName,
                                 const TExportProgress &progress = {});
+    // The same without the caption row: the rows start in row 1 (captions only size the columns).
+    static TExportResult ToXlsxRows(const TExportTable &table, const QString &fileName,
+                                    const TExportProgress &progress = {});
     // A UTF-8 page with one table: a heading row, then one row per record; every text escaped.
     // The file is replaced only when it was written completely.
     static TExportResult ToHtml(const TExportTable &table, const QString &fileName,
@@ -59,6 +62,10 @@ public:
     static QString HtmlEscape(const QString &text);
 
     static constexpr int XlsxMaxRows = 1048576;
+private:
+    static TExportResult writeXlsx(const TExportTable &table, const QString &fileName, const TExportProgress &progress,
+                                   bool captionRow);
+public:
     static constexpr int XlsxMaxColumns = 16384;
     static constexpr int XlsxMaxText = 32767;
 };

@@ -15,7 +15,7 @@ TEST_P(SchemaTest, EveryTableOfTheSystemExists)
         "empjoin", "empjout", "emptrials", "photo", "empimages", "relationship", "workstory", "education",
         "empback", "agecount", "contracts", "certificates", "postmove", "vacation", "rewards", "tests",
         "TrainOrgans", "TrainCourses", "Trains", "Zpjobs", "Zpapply", "gz_account", "gz_accountfields",
-        "gz_month", "gz_monthemp", "gz_accountemp", "gz_operatorights", "gz_operatordepts", "gz_taxrate", "empdeduction", "syscols", "sysversion"};
+        "gz_month", "gz_monthemp", "gz_accountemp", "gz_operatorights", "gz_operatordepts", "gz_taxrate", "empdeduction", "gz_bankformat", "syscols", "sysversion"};
     const QStringList tables = TSchema::TableNames(Session);
     for (const QString &t : expected)
         EXPECT_TRUE(tables.contains(t.toLower())) << t.toStdString();
@@ -39,6 +39,7 @@ TEST_P(SchemaTest, ShippedRows)
          QStringLiteral("select count(*) from options o where o.[Key] <> (select count(*) from options p where p.[Key] < o.[Key])"), 0},
         {"the assessment lists by name",
          QStringLiteral("select count(*) from options where [Label] in ('考核类别', '考核等级', '考核期间') and List <> ''"), 3},
+        {"the two transfer file layouts", QStringLiteral("select count(*) from gz_bankformat where Name in ('通用文本', '通用Excel')"), 2},
         {"wage-tax brackets from 2019, seven of each kind",
          QStringLiteral("select count(*) from gz_taxrate where FromYear = 2019 and Kind in ('综合所得', '年终奖')"), 14},
         {"the first list is the ethnic groups", QStringLiteral("select count(*) from options where [Key] = 0 and List like '汉族%'"), 1},

@@ -359,3 +359,5 @@ insert into agecount (Id, ItemName, Agemin, Agemax, Qty) values (3, '30-39岁', 
 insert into agecount (Id, ItemName, Agemin, Agemax, Qty) values (4, '40-49岁', 40, 50, 0);
 insert into agecount (Id, ItemName, Agemin, Agemax, Qty) values (5, '50-59岁', 50, 60, 0);
 insert into agecount (Id, ItemName, Agemin, Agemax, Qty) values (6, '60岁及以上', 60, 200, 0);
+insert into gz_bankformat (Id, Name, FileKind, Encoding, Delimiter, TitleRow, Columns, HeaderLine, TrailerLine) values (1, '通用文本', 0, 'GBK', ',', false, '[{"kind":"field","source":"工资帐号"},{"kind":"field","source":"姓名"},{"kind":"item","source":"实发工资","decimals":2}]', '', '');
+insert into gz_bankformat (Id, Name, FileKind, Encoding, Delimiter, TitleRow, Columns, HeaderLine, TrailerLine) values (2, '通用Excel', 2, 'UTF-8', ',', true, '[{"kind":"field","source":"工资帐号"},{"kind":"field","source":"姓名"},{"kind":"item","source":"实发工资","decimals":2}]', '', '');

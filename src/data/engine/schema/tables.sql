@@ -426,7 +426,8 @@ create table gz_accountfields (
   FieldNote text,
   IsTotal boolean,
   Xiaoshu integer,
-  DefaultValue float
+  DefaultValue float,
+  NoPayslip boolean
 );
 
 -- gz_month: payroll months
@@ -496,6 +497,20 @@ create table empdeduction (
   BeginDate datetime,
   EndDate datetime,
   Notes text
+);
+
+-- gz_bankformat: layouts of the banks' salary transfer files; Columns is a JSON array of the
+-- columns in order, FileKind 0 delimited text, 1 fixed width, 2 .xlsx
+create table gz_bankformat (
+  Id integer primary key,
+  Name varchar(50),
+  FileKind integer,
+  Encoding varchar(20),
+  Delimiter varchar(10),
+  TitleRow boolean,
+  Columns text,
+  HeaderLine text,
+  TrailerLine text
 );
 
 -- syscols: saved grid layouts by layout key
