@@ -69,6 +69,8 @@ TgzItemEditFrm::TgzItemEditFrm(const RgzAccount &account, const RgzAccountfield 
     memNote->setMaximumHeight(50);
     chkTotal = new QCheckBox(QStringLiteral("是合计项目"));
     chkTotal->setChecked(item.IsTotal);
+    chkNoPayslip = new QCheckBox(QStringLiteral("不在工资条显示"));
+    chkNoPayslip->setChecked(item.NoPayslip);
     form->addRow(QStringLiteral("项目名称"), edtLabel);
     form->addRow(QStringLiteral("项目类型"), cbxType);
     form->addRow(QStringLiteral("小数位"), spnXiaoshu);
@@ -77,7 +79,11 @@ TgzItemEditFrm::TgzItemEditFrm(const RgzAccount &account, const RgzAccountfield 
     form->addRow(QString(), lblCheck);
     form->addRow(QString(), lblPreview);
     form->addRow(QStringLiteral("备    注"), memNote);
-    form->addRow(QString(), chkTotal);
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(chkTotal);
+    flags->addWidget(chkNoPayslip);
+    flags->addStretch(1);
+    form->addRow(QString(), flags);
     root->addLayout(form, 1);
 
     auto *side = new QVBoxLayout;
@@ -123,6 +129,7 @@ TgzItemEditFrm::TgzItemEditFrm(const RgzAccount &account, const RgzAccountfield 
     setTabOrder(memFormula, lstWords);
     setTabOrder(lstWords, memNote);
     setTabOrder(memNote, chkTotal);
+    setTabOrder(chkTotal, chkNoPayslip);
     fillWords();
     recheck();
     resize(640, 420);
@@ -140,6 +147,7 @@ RgzAccountfield TgzItemEditFrm::Edited() const
     r.FieldNote = memNote->toPlainText();
     r.IsTotal = chkTotal->isChecked();
     defaultOf(&r.DefaultValue);
+    r.NoPayslip = chkNoPayslip->isChecked();
     r.AcountId = m_account.Id;
     if (r.TableName.isEmpty())
         r.TableName = m_account.Acountable;

@@ -43,7 +43,7 @@ public:
     QSpinBox *spnXiaoshu;
     QLineEdit *edtDefault;
     QPlainTextEdit *memFormula, *memNote;
-    QCheckBox *chkTotal;
+    QCheckBox *chkTotal, *chkNoPayslip;
     QListWidget *lstWords;
     QLabel *lblCheck, *lblPreview;
     QWidget *pnlHelp;

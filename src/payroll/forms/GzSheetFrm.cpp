@@ -2,7 +2,11 @@
 
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
+#include "payroll/forms/GzBankFileFrm.h"
 #include "payroll/forms/GzNewMonthFrm.h"
+#include "payroll/forms/GzPayslipPrint.h"
+#include "payroll/GzPayslip.h"
+#include "report/hxRep.h"
 #include "payroll/forms/GzFormKit.h"
 #include "payroll/forms/GzOpenMonthFrm.h"
 #include "session/Operator.h"
@@ -17,8 +21,14 @@
 #include "ui/windows/ModuleRegistry.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QProgressDialog>
+#include <QStandardPaths>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,7 +42,7 @@
 
 namespace {
 
-constexpr int RightSave = 46, RightDelete = 47, RightLock = 48;
+constexpr int RightSave = 46, RightDelete = 47, RightLock = 48, RightView = 51, RightExport = 10004;
 
 void warn(const QString &text) { MessageHandler()->Show(TMessageHandler::Warning, QStringLiteral("警告"), text); }
 bool askWarning(const QString &text) { return MessageHandler()->Ask(TMessageHandler::Warning, QStringLiteral("警告"), text); }
@@ -114,6 +124,16 @@ void TgzSheetFrm::buildToolbar()
     people->addAction(ActAddLeaver);
     people->addAction(ActAddInService);
     ActPeople = AddMenuAction(tb, QStringLiteral("人员"), people);
+    tb->addSeparator();
+    ActPayslipPrint = new QAction(QStringLiteral("预览/打印工资条..."), this);
+    connect(ActPayslipPrint, &QAction::triggered, this, guarded(&TgzSheetFrm::PayslipPrintClick));
+    ActPayslipFiles = new QAction(QStringLiteral("每人一个PDF文件..."), this);
+    connect(ActPayslipFiles, &QAction::triggered, this, [this] { RunGuarded([this] { PayslipFilesClick(); }); });
+    auto *slips = new QMenu(this);
+    slips->addAction(ActPayslipPrint);
+    slips->addAction(ActPayslipFiles);
+    ActPayslips = AddMenuAction(tb, QStringLiteral("工资条"), slips);
+    ActBankFile = tb->addAction(QStringLiteral("银行代发"), this, guarded(&TgzSheetFrm::BankFileClick));
     tb->addSeparator();
     AddOutputActions();
     ActSave->setShortcut(QKeySequence::Save);
@@ -494,6 +514,113 @@ void TgzSheetFrm::closeEvent(QCloseEvent *e)
     }
     TgzSheetBaseFrm::closeEvent(e);
 }
+
+QVector<int> TgzSheetFrm::ChosenRows()
+{
+    TSheetPage *p = CurrentPage();
+    if (!p)
+        return {};
+    QSet<int> rows;
+    for (const QModelIndex &i : p->Grid->View()->selectionModel()->selectedIndexes())
+        rows.insert(i.row());
+    if (rows.size() < 2)
+        return {};
+    QVector<int> out(rows.cbegin(), rows.cend());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void TgzSheetFrm::PayslipPrintClick()
+{
+    CheckRight(RightView);
+    TSheetPage *p = CurrentPage();
+    if (!p || !p->Set->Active() || p->Set->IsEmpty()) {
+        inform(QStringLiteral("\r\n本月工资表中没有人员.\t"));
+        return;
+    }
+    if (!resolveUnsaved(modifiedPages().contains(p) ? QList<TSheetPage *>{p} : QList<TSheetPage *>{}, QStringLiteral("打印工资条")))
+        return;
+    const int group = GzPayslipGroup(p->Account.Id);
+    GzEnsurePayslipTemplates(group);
+    TgzPayslipData data(*p->Set, ChosenRows());
+    PrintReport({data.Slips.get(), data.Lines.get()}, group);
+}
+
+void TgzSheetFrm::PayslipFilesClick(const QString &chosenFolder)
+{
+    CheckRight(RightView);
+    TSheetPage *p = CurrentPage();
+    if (!p || !p->Set->Active() || p->Set->IsEmpty()) {
+        inform(QStringLiteral("\r\n本月工资表中没有人员.\t"));
+        return;
+    }
+    if (!resolveUnsaved(modifiedPages().contains(p) ? QList<TSheetPage *>{p} : QList<TSheetPage *>{}, QStringLiteral("输出工资条")))
+        return;
+    QString folder = chosenFolder;
+    if (folder.isEmpty())
+        folder = QFileDialog::getExistingDirectory(this, QStringLiteral("工资条文件存放的文件夹"),
+                                                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (folder.isEmpty())
+        return;
+    const QVector<int> rows = ChosenRows();
+    const int total = rows.isEmpty() ? p->Set->RecordCount() : int(rows.size());
+    QProgressDialog progress(QStringLiteral("正在输出工资条..."), QStringLiteral("取消"), 0, total, this);
+    progress.setWindowTitle(QStringLiteral("工资条"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    const TExportResult r = GzPayslipFiles(*p->Set, rows, GzPayslipPageTitle, folder, [&](int done, int all) {
+        progress.setMaximum(all);
+        progress.setValue(done);
+        progress.setLabelText(QStringLiteral("正在输出工资条 %1 / %2").arg(done).arg(all));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    if (r.cancelled)
+        inform(QStringLiteral("\r\n已取消, 已输出 %1 个工资条文件到 %2\t").arg(r.rows).arg(QDir::toNativeSeparators(folder)));
+    else if (!r.ok)
+        warn(QStringLiteral("\r\n%1\t").arg(r.error));
+    else
+        inform(QStringLiteral("\r\n已输出 %1 个工资条文件到 %2\t").arg(r.rows).arg(QDir::toNativeSeparators(folder)));
+}
+
+void TgzSheetFrm::BankFileClick()
+{
+    CheckRight(RightExport);
+    TSheetPage *p = CurrentPage();
+    if (!p || !p->Set->Active() || p->Set->IsEmpty()) {
+        inform(QStringLiteral("\r\n本月工资表中没有人员.\t"));
+        return;
+    }
+    if (!resolveUnsaved(modifiedPages().contains(p) ? QList<TSheetPage *>{p} : QList<TSheetPage *>{}, QStringLiteral("生成代发文件")))
+        return;
+    if (!m_locked && !askWarning(QStringLiteral("\r\n本月工资尚未锁定, 确定要生成代发文件吗?\t\t")))
+        return;
+    TgzBankFileFrm dlg(*p->Set, ChosenRows(), QStringLiteral("%1年%2月").arg(m_ym.Year).arg(m_ym.Month), this);
+    dlg.exec();
+}
+
+namespace {
+
+// A command of the sheet in the 工资 menu: opens the sheet (or brings it up) and runs it there.
+TModuleEntry sheetCommand(const QString &key, const QString &caption, void (TgzSheetFrm::*run)())
+{
+    TModuleEntry e;
+    e.Key = key;
+    e.Caption = caption;
+    e.Right = RightView;
+    e.MenuItems = {QStringLiteral("工资/") + caption};
+    e.Open = [run](const TOpenArgs &) {
+        if (TgzSheetFrm *f = TgzSheetFrm::Open())
+            (f->*run)();
+    };
+    return e;
+}
+
+} // namespace
+
+ORG_REGISTER_MODULE(payrollPayslips, sheetCommand(QStringLiteral("payroll.payslips"), QStringLiteral("工资条"), &TgzSheetFrm::PayslipPrintClick));
+ORG_REGISTER_MODULE(payrollBankFile, sheetCommand(QStringLiteral("payroll.bankfile"), QStringLiteral("银行代发"), &TgzSheetFrm::BankFileClick));
 
 ORG_REGISTER_MODULE(payrollSheet, [] {
     TModuleEntry e;

@@ -7,6 +7,7 @@
 #include "payroll/GzMonthSet.h"
 #include "payroll/forms/GzSheetBaseFrm.h"
 
+#include <QVector>
 #include <functional>
 
 class QComboBox;
@@ -45,13 +46,22 @@ public:
     void RemoveClick();
     void AddInServiceClick();
     void AddLeaverClick();
+    // "工资条": the payslips of the shown rows (or the selected ones) in the print dialog of
+    // their report group / one PDF per employee into a folder, with progress and "取消".
+    void PayslipPrintClick();
+    void PayslipFilesClick(const QString &folder = QString());
+    // "银行代发": the bank's transfer file of the shown rows of the month.
+    void BankFileClick();
+    // The rows to pay or print: the selected rows when more than one is selected, else all.
+    QVector<int> ChosenRows();
     // The department filter ("" clears it), as picking one does.
     void SetDepartment(const QString &code, const QString &path);
     // The department picker on the current code.
     void PickDepartmentClick();
 
     QAction *ActOpen, *ActNew, *ActDelete, *ActLock, *ActSave, *ActCancel, *ActPrior, *ActNext, *ActRefresh,
-        *ActPeople, *ActRemove, *ActAddLeaver, *ActAddInService;
+        *ActPeople, *ActRemove, *ActAddLeaver, *ActAddInService, *ActPayslips, *ActPayslipPrint, *ActPayslipFiles,
+        *ActBankFile;
     QLineEdit *edtDept;
     QToolButton *btnDept;
     QComboBox *cbDuty, *cbEmployType;
