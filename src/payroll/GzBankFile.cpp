@@ -263,9 +263,12 @@ QVector<TgzBankProblem> TgzBankFile::Check()
         if (!extra.isEmpty() && !encodable(fillPlaceholders(extra)))
             problem(0, {}, QStringLiteral("首行或尾行 \"%1\" 含有 GBK 编码中没有的字").arg(fillPlaceholders(extra)));
     if (m_format.TitleRow)
-        for (const RgzBankColumn &c : m_format.Columns)
+        for (const RgzBankColumn &c : m_format.Columns) {
             if (!encodable(c.Caption()))
                 problem(0, {}, QStringLiteral("列标题 \"%1\" 含有 GBK 编码中没有的字").arg(c.Caption()));
+            else if (fixed && byteLength(c.Caption()) > c.Width)
+                problem(0, {}, QStringLiteral("列标题 \"%1\" 超过了 %2 字节的宽度").arg(c.Caption()).arg(c.Width));
+        }
     return m_problems;
 }
 
