@@ -262,6 +262,14 @@ TEST_P(GzBankFileTest, TotalMustMatchTheSheet)
     EXPECT_FALSE(r.Ok);
     EXPECT_TRUE(r.ProblemsText().contains("文件合计 4,236.00 与工资表合计 4,235.06 不符")) << r.ProblemsText().toStdString();
     EXPECT_FALSE(QFile::exists(out()));
+    // A title row in fixed width must fit the widths as the values do.
+    RgzBankFormat titled = format(bfFixedWidth, QStringLiteral("GBK"));
+    titled.TitleRow = true;
+    titled.Columns[0].Width = 20;
+    titled.Columns[1].Width = 8;
+    titled.Columns[2].Width = 6;   // 实发工资 takes 8 bytes
+    const TgzBankResult wide = TgzBankFile(titled, *sheet).Write(out());
+    EXPECT_TRUE(wide.ProblemsText().contains("列标题 \"实发工资\" 超过了 6 字节的宽度")) << wide.ProblemsText().toStdString();
     // Only the rows asked for are paid, and counted.
     const TgzBankResult one = TgzBankFile(format(bfDelimited, QStringLiteral("UTF-8")), *sheet, {1}).Write(out());
     ASSERT_TRUE(one.Ok);

@@ -174,6 +174,14 @@ TEST_P(PayingFormsTest, PayslipFilesOnePerEmployeeWithoutHiddenItems)
     const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(files, (QStringList{QStringLiteral("A001_张三_2026年12月工资条.pdf"), QStringLiteral("A002_李四_2026年12月工资条.pdf")}));
     EXPECT_TRUE(msgs.texts().last().contains(QStringLiteral("已输出 2 个工资条文件")));
+    // Two of the same name without a code: a file each.
+    Session.Execute("update empjoin set Code=''");
+    Session.Execute("update employee set Name='张三'");
+    f->OpenMonth({2026, 11});
+    f->OpenMonth(ym);
+    f->PayslipFilesClick(tmp.filePath(QStringLiteral("twins")));
+    EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("twins"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("_张三_2026年12月工资条.pdf"), QStringLiteral("_张三_2026年12月工资条_2.pdf")}));
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         return;
     QProcess p;

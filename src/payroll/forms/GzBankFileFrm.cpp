@@ -64,9 +64,10 @@ void TgzBankFileFrm::formatChanged()
 {
     // A file name of the month and the layout, in the user's documents folder.
     const RgzBankFormat f = chosen();
-    const QString folder = edtFile->text().isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : QFileInfo(edtFile->text()).absolutePath();
+    QString folder = edtFile->text().isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                               : QFileInfo(edtFile->text()).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     const QString name = QStringLiteral("代发工资_%1_%2.%3").arg(m_month, f.Name, f.FileKind == bfXlsx ? QStringLiteral("xlsx") : QStringLiteral("txt"));
     edtFile->setText(QDir::toNativeSeparators(QDir(folder).filePath(name)));
 }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 const QString GzPayslipStripTitle = QStringLiteral("工资条");
 const QString GzPayslipPageTitle = QStringLiteral("工资单(每人一页)");
@@ -212,6 +213,7 @@ TExportResult GzPayslipFiles(const TgzAccountableSet &sheet, const QVector<int> 
     }
     const QDir dir(folder);
     const int total = int(all.size());
+    QSet<QString> used;   // two employees of the same name without a code keep a file each
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) {
             result.cancelled = true;
@@ -219,7 +221,11 @@ TExportResult GzPayslipFiles(const TgzAccountableSet &sheet, const QVector<int> 
         }
         TgzPayslipData one(sheet, {all.at(i)});
         TRptDocument doc(rep.Template(), dataOf(rep, one));
-        const QString file = dir.filePath(one.FileName(0));
+        QString name = one.FileName(0);
+        for (int n = 2; used.contains(name); ++n)
+            name = one.FileName(0).replace(QStringLiteral(".pdf"), QStringLiteral("_%1.pdf").arg(n));
+        used.insert(name);
+        const QString file = dir.filePath(name);
         const TExportResult r = RptExportFile(doc, file, QStringLiteral("pdf"));
         if (!r.ok) {
             result.error = r.error.isEmpty() ? QStringLiteral("无法写入文件 %1").arg(file) : r.error;

@@ -28,7 +28,6 @@
 #include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QProgressDialog>
-#include <QStandardPaths>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -558,8 +557,7 @@ void TgzSheetFrm::PayslipFilesClick(const QString &chosenFolder)
         return;
     QString folder = chosenFolder;
     if (folder.isEmpty())
-        folder = QFileDialog::getExistingDirectory(this, QStringLiteral("工资条文件存放的文件夹"),
-                                                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        folder = QFileDialog::getExistingDirectory(this, QStringLiteral("工资条文件存放的文件夹"), QDir::homePath());
     if (folder.isEmpty())
         return;
     const QVector<int> rows = ChosenRows();
