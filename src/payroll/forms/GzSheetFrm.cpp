@@ -529,15 +529,24 @@ QVector<int> TgzSheetFrm::ChosenRows()
     return out;
 }
 
-void TgzSheetFrm::PayslipPrintClick()
+TgzSheetBaseFrm::TSheetPage *TgzSheetFrm::pageToPay(const QString &before)
 {
-    CheckRight(RightView);
     TSheetPage *p = CurrentPage();
     if (!p || !p->Set->Active() || p->Set->IsEmpty()) {
         inform(QStringLiteral("\r\n本月工资表中没有人员.\t"));
-        return;
+        return nullptr;
     }
-    if (!resolveUnsaved(modifiedPages().contains(p) ? QList<TSheetPage *>{p} : QList<TSheetPage *>{}, QStringLiteral("打印工资条")))
+    // What goes out is what is stored: typed values are saved (or dropped) first.
+    if (!resolveUnsaved(modifiedPages().contains(p) ? QList<TSheetPage *>{p} : QList<TSheetPage *>{}, before))
+        return nullptr;
+    return p;
+}
+
+void TgzSheetFrm::PayslipPrintClick()
+{
+    CheckRight(RightView);
+    TSheetPage *p = pageToPay(QStringLiteral("打印工资条"));
+    if (!p)
         return;
     const int group = GzPayslipGroup(p->Account.Id);
     GzEnsurePayslipTemplates(group);
@@ -548,12 +557,8 @@ void TgzSheetFrm::PayslipPrintClick()
 void TgzSheetFrm::PayslipFilesClick(const QString &chosenFolder)
 {
     CheckRight(RightView);
-    TSheetPage *p = CurrentPage();
-    if (!p || !p->Set->Active() || p->Set->IsEmpty()) {
-        inform(QStringLiteral("\r\n本月工资表中没有人员.\t"));
-        return;
-    }
-    if (!resolveUnsaved(modifiedPages().contains(p) ? QList<TSheetPage *>{p} : QList<TSheetPage *>{}, QStringLiteral("输出工资条")))
+    TSheetPage *p = pageToPay(QStringLiteral("输出工资条"));
+    if (!p)
         return;
     QString folder = chosenFolder;
     if (folder.isEmpty())
@@ -585,12 +590,8 @@ void TgzSheetFrm::PayslipFilesClick(const QString &chosenFolder)
 void TgzSheetFrm::BankFileClick()
 {
     CheckRight(RightExport);
-    TSheetPage *p = CurrentPage();
-    if (!p || !p->Set->Active() || p->Set->IsEmpty()) {
-        inform(QStringLiteral("\r\n本月工资表中没有人员.\t"));
-        return;
-    }
-    if (!resolveUnsaved(modifiedPages().contains(p) ? QList<TSheetPage *>{p} : QList<TSheetPage *>{}, QStringLiteral("生成代发文件")))
+    TSheetPage *p = pageToPay(QStringLiteral("生成代发文件"));
+    if (!p)
         return;
     if (!m_locked && !askWarning(QStringLiteral("\r\n本月工资尚未锁定, 确定要生成代发文件吗?\t\t")))
         return;

@@ -83,6 +83,9 @@ private:
     // he kept them (the action stops). `before` names the action ("锁定", "关闭" ...).
     bool resolveUnsaved(const QList<TSheetPage *> &pages, const QString &before);
     QList<TSheetPage *> modifiedPages();
+    // The current page for payslips or the transfer file: nullptr (said why) when it has no
+    // rows or the operator kept unsaved values; `before` names the action.
+    TSheetPage *pageToPay(const QString &before);
     bool savePage(TSheetPage &page);
     bool addPicked(int empId);
     QString monthText() const;
