@@ -112,6 +112,7 @@ void TmainFrm::buildMenus()
     m_file->addSeparator();
     registered(m_file, QStringLiteral("文件"), QStringLiteral("初始化数据..."), this);
     registered(m_file, QStringLiteral("文件"), QStringLiteral("备份与恢复"), this);
+    registered(m_file, QStringLiteral("文件"), QStringLiteral("修改记录"), this);
     m_file->addAction(QStringLiteral("数据库升级..."));   // no action
     m_file->addSeparator();
     command(m_file, QStringLiteral("更改密码"), this, [this] { TPasswordChangerFrm::ChangePassword(this); });

@@ -67,9 +67,10 @@ int runScreenshots(TCliContext &ctx)
     }
     if (!Session.Connect(DefaultConnectionString(file)))
         return 1;
+    // sa from the start: the sample company's history is his.
+    loginSuperuser();
     insertSampleData();
     loadAppObjects();
-    loginSuperuser();
 
     // Windows that open list windows find an MDI area to open them in.
     QMdiArea area;

@@ -3,6 +3,7 @@
 #include "data/engine/Database.h"
 #include "data/engine/Schema.h"
 #include "data/hxLib.h"
+#include "session/Operator.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -130,6 +131,10 @@ int main(int argc, char **argv)
         }
         if (!Session.Connect(ctx.connectionString))
             return 1;
+        // The command-line tool works as the superuser: every right, and its changes are sa's
+        // in the history.
+        CurrentOperator.LoadOperator(QStringLiteral("sa"));
+        CurrentOperator.LoginId = QStringLiteral("sa");
     }
     int rc = 1;
     try {

@@ -2,6 +2,7 @@
 
 #include "system/Notifications.h"
 
+#include "data/ChangeLog.h"
 #include "personnel/Department.h"
 #include "system/EmpLabels.h"
 
@@ -110,10 +111,12 @@ void TPostmoveSet::FollowLatest(int empId, bool required)
                              MakeParam(QStringLiteral("DutyDate"), q.value(2)), MakeParam(QStringLiteral("EmpId"), empId)};
     const QString sql = QStringLiteral("update empjoin set DutyDeptId=:DeptId, DutyName=:DutyName, DutyDate=:DutyDate "
                                        "where EmpId=:EmpId ");
-    if (required)
-        ExecuteOneRow(sql, p, kNoEmpjoin);
-    else
-        Session.Execute(sql, p);
+    WatchedWrite(QStringLiteral("empjoin"), QStringLiteral("EmpId"), empId, [&] {
+        if (required)
+            ExecuteOneRow(sql, p, kNoEmpjoin);
+        else
+            Session.Execute(sql, p);
+    });
     TNotifications::Instance().SendEmployeeChanged(empId);
 }
 

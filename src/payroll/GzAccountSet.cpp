@@ -1,5 +1,6 @@
 #include "payroll/GzAccountSet.h"
 
+#include "data/ChangeLog.h"
 #include "data/engine/Schema.h"
 #include "data/hxLib.h"
 #include "payroll/GzDbs.h"
@@ -89,7 +90,7 @@ bool TgzAccountSet::Store()
     return AllOrNothing([&] {
         const int id = IdFld->AsInteger();
         if (id > 0)
-            return ExecuteOne(t.UpdateSql, RowParams(t.UpdateSql).params);
+            return WatchedWrite(t.Table, t.KeyField, id, [&] { return ExecuteOne(t.UpdateSql, RowParams(t.UpdateSql).params); });
         LockTable(t.Table);
         const int newId = NewKey(t.Table, t.KeyField);
         // A salary table of that name may be there without its set (left by an older program's
@@ -105,6 +106,7 @@ bool TgzAccountSet::Store()
         Session.Execute(TSchema::SalaryTableIndexSql(table));
         if (!ExecuteOne(t.InsertSql, RowParams(t.InsertSql, {MakeParam(P_Id, newId)}).params))
             return false;
+        TRowWatch::Inserted(t.Table, t.KeyField, newId);
         IdFld->SetValue(newId);
         return true;
     });
@@ -118,8 +120,14 @@ bool TgzAccountSet::DeleteAccount(const RgzAccount &r)
         Session.Execute(QStringLiteral("update gz_accountemp set AccountId=null where AccountId=:AcountId"), id);
         if (!table.isEmpty())
             Session.Execute(QStringLiteral("drop table ") + table);
+        TRowWatch items(QStringLiteral("gz_accountfields"), QStringLiteral("Id"), QStringLiteral("AcountId=:AcountId"), id);
+        TRowWatch set(QStringLiteral("gz_account"), QStringLiteral("Id"), r.Id);
         Session.Execute(QStringLiteral("delete from gz_accountfields where AcountId=:AcountId"), id);
-        return ExecuteOne(QStringLiteral("delete from gz_account where Id=:AcountId"), id);
+        if (!ExecuteOne(QStringLiteral("delete from gz_account where Id=:AcountId"), id))
+            return false;
+        items.Record();
+        set.Record();
+        return true;
     });
     if (done && Active() && LocateKey(Table().KeyField, r.Id))
         RemoveRow();
@@ -288,11 +296,19 @@ bool TgzAccountfieldsSet::Store()
     return AllOrNothing([&] {
         LockTable(t.Table);
         const int acountId = AcountIdFld->AsInteger();
+        // Every item of the set is watched: marking this one the total unmarks the others.
+        TRowWatch watch(t.Table, t.KeyField, QStringLiteral("AcountId=:AccountId"),
+                        {MakeParam(QStringLiteral("AccountId"), acountId)});
         if (IsTotalFld->AsBoolean())
             Session.Execute(QStringLiteral("update gz_accountfields set IsTotal=:IsTotal where AcountId=:AccountId"),
                             {MakeParam(QStringLiteral("IsTotal"), false), MakeParam(QStringLiteral("AccountId"), acountId)});
-        if (IdFld->AsInteger() > 0)
-            return ExecuteOne(t.UpdateSql, RowParams(t.UpdateSql).params);
+        if (IdFld->AsInteger() > 0) {
+            watch.AddKey(IdFld->AsInteger());
+            if (!ExecuteOne(t.UpdateSql, RowParams(t.UpdateSql).params))
+                return false;
+            watch.Record();
+            return true;
+        }
         // A new item needs its set: the column goes into the set's own table.
         const QString table = salaryTableOf(acountId);
         if (table.isEmpty())
@@ -306,6 +322,8 @@ bool TgzAccountfieldsSet::Store()
         Session.Execute(QStringLiteral("ALTER TABLE %1 ADD f%2 %3 null").arg(table).arg(newId).arg(columnType(FieldTypeFld->AsInteger())));
         if (!ExecuteOne(t.InsertSql, RowParams(t.InsertSql, {MakeParam(P_Id, newId)}).params))
             return false;
+        watch.AddKey(newId);
+        watch.Record();
         IdFld->SetValue(newId);
         return true;
     });
@@ -336,8 +354,13 @@ bool TgzAccountfieldsSet::moveItem(const RgzAccountfield &r, bool up)
     const QString sql = QStringLiteral("update gz_accountfields set FieldIndex=:FieldIndex where Id=:Id and AcountId=:AcountId");
     return AllOrNothing([&] {
         const int ia = a.FieldIndex, ib = b.FieldIndex == a.FieldIndex ? (up ? a.FieldIndex - 1 : a.FieldIndex + 1) : b.FieldIndex;
-        return ExecuteOne(sql, {MakeParam(QStringLiteral("FieldIndex"), ib), MakeParam(P_Id, a.Id), MakeParam(P_AcountId, a.AcountId)})
-            && ExecuteOne(sql, {MakeParam(QStringLiteral("FieldIndex"), ia), MakeParam(P_Id, b.Id), MakeParam(P_AcountId, b.AcountId)});
+        TRowWatch watch(QStringLiteral("gz_accountfields"), QStringLiteral("Id"), QStringLiteral("Id in (:A, :B)"),
+                        {MakeParam(QStringLiteral("A"), a.Id), MakeParam(QStringLiteral("B"), b.Id)});
+        if (!ExecuteOne(sql, {MakeParam(QStringLiteral("FieldIndex"), ib), MakeParam(P_Id, a.Id), MakeParam(P_AcountId, a.AcountId)})
+            || !ExecuteOne(sql, {MakeParam(QStringLiteral("FieldIndex"), ia), MakeParam(P_Id, b.Id), MakeParam(P_AcountId, b.AcountId)}))
+            return false;
+        watch.Record();
+        return true;
     });
 }
 

@@ -1,5 +1,6 @@
 #include "payroll/GzAccountableSet.h"
 
+#include "data/ChangeLog.h"
 #include "data/hxLib.h"
 #include "payroll/GzDbs.h"
 #include "personnel/Department.h"
@@ -83,11 +84,17 @@ TgzAccountableSet::TgzAccountableSet(const RgzAccount &account, QObject *parent)
             c.stored->OnGetText = text;
             c.shown->OnGetText = text;
         }
+        // Pay is covered for operators who may not see salaries (the words of text items are not).
+        if (type != ftWideString) {
+            c.stored->SetMask(TFieldMask::Money);
+            c.shown->SetMask(TFieldMask::Money);
+        }
         if (k == m_calc->TotalItem())
             m_totalCol = int(m_cols.size());
         m_cols.push_back(std::move(c));
     }
     MonthPaymentFld = AddField(ftFloat, QStringLiteral("MonthPayment"), -1, true, QStringLiteral("实发"));
+    MonthPaymentFld->SetMask(TFieldMask::Money);
     m_monthTotal = AddField(ftFloat, QStringLiteral("MonthTotal"), -1, false);
     m_problem = AddCalcField(ftWideString, QStringLiteral("CalcProblem"), 500, false);
     m_problemItem = AddCalcField(ftInteger, QStringLiteral("CalcProblemItem"), -1, false);
@@ -537,6 +544,25 @@ bool TgzAccountableSet::SaveSheet()
             return false;
         }
         const int toWrite = int(std::count_if(pending.begin(), pending.end(), [](const TPending &p) { return p.write; }));
+        // The history: one row per typed value that changes (the items typed into and the net
+        // pay); formula items and the gross total follow from them and are not repeated.
+        QVector<RChange> history;
+        for (const TPending &p : pending) {
+            if (!p.write)
+                continue;
+            const auto now = stored.constFind(p.id);
+            const QVariant emp = CellValue(p.row, EmpIdFld);
+            for (size_t i = 0; i < nCols + 2; ++i) {
+                if (i == iTotal || (i < nCols && m_cols[i].stored != m_cols[i].shown) || GzSameValue(p.merged[i], now->at(i)))
+                    continue;
+                const bool item = i < nCols;
+                history << RChange{item ? table : QStringLiteral("gz_monthemp"),
+                                   QString::number(item ? p.id : VarToInt(CellValue(p.row, MonthempIdFld))), emp,
+                                   item ? m_cols[i].item.FieldLabel : QStringLiteral("MonthPayment"),
+                                   TChangeLog::ValueText(now->at(i)), TChangeLog::ValueText(p.merged[i]),
+                                   ChangeAction::Update};
+            }
+        }
         if (toWrite > SetwiseFrom) {
             // Many rows (a month typed through, or saved for the first time): set-wise, a chunk
             // of rows per statement. Every row was read above under the lock, so each is there.
@@ -567,6 +593,7 @@ bool TgzAccountableSet::SaveSheet()
             if (UpdateRowsSetwise(QStringLiteral("gz_monthemp"), P_Id, {QStringLiteral("MonthTotal"), QStringLiteral("MonthPayment")},
                                   {QStringLiteral("integer"), QStringLiteral("float"), QStringLiteral("float")}, months) != toWrite)
                 throw EDatabaseError(QStringLiteral("工资表没有保存: 有的员工的月工资记录已不存在, 请刷新工资表后再保存."));
+            TChangeLog::Write(history);
             if (OnProgress)
                 OnProgress(2, 2);
             written = toWrite;
@@ -604,6 +631,7 @@ bool TgzAccountableSet::SaveSheet()
             if (OnProgress)
                 OnProgress(toWrite, ++done);
         }
+        TChangeLog::Write(history);
         return true;
     });
     if (!saved)

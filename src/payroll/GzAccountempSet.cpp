@@ -23,6 +23,7 @@ TgzAccountempSet::TgzAccountempSet(QObject *parent) : TQuerySet(parent)
     DiplomaFld = AddField(ftWideString, QStringLiteral("Diploma"), 10, true, QStringLiteral("学历"));
     JobTitleFld = AddField(ftWideString, QStringLiteral("JobTitle"), 20, true, QStringLiteral("职称"));
     TelFld = AddField(ftWideString, QStringLiteral("Tel"), 50, true, QStringLiteral("联系电话"));
+    TelFld->SetMask(TFieldMask::Phone);
     BankIdFld = AddField(ftWideString, QStringLiteral("BankId"), 50, true, QStringLiteral("工资帐号"));
     EmployTypeFld = AddField(ftWideString, QStringLiteral("EmployType"), 50, true, QStringLiteral("用工形式"));
     JoindateFld = AddField(ftDateTime, QStringLiteral("Joindate"), -1, true, QStringLiteral("入职日期"));

@@ -1,5 +1,6 @@
 #include "payroll/GzOperatorDeptSet.h"
 
+#include "data/ChangeLog.h"
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
 #include "data/records/QuerySet.h"
@@ -24,7 +25,10 @@ bool Tgz_operatordeptSet::SavePayrollRights(Rgz_operatorights &rights, Rgz_opera
 {
     Rgz_operatordepts stored = depts;
     const bool ok = AllOrNothing([&] {
+        TRowWatch flags(QStringLiteral("gz_operatorights"), QStringLiteral("LoginId"), QStringLiteral("1=1"), {});
+        TRowWatch rows(QStringLiteral("gz_operatordepts"), QStringLiteral("Id"), QStringLiteral("1=1"), {});
         for (const Rgz_operatoright &r : rights) {
+            flags.AddKey(r.LoginId);
             const TDBParameters p{MakeParam(QStringLiteral("AllDepts"), r.AllDepts), MakeParam(QStringLiteral("LoginId"), r.LoginId)};
             if (Session.Execute(QStringLiteral("update gz_operatorights set AllDepts=:AllDepts where LoginId=:LoginId"), p) != 1
                 && !ExecuteOne(QStringLiteral("insert into gz_operatorights(AllDepts, LoginId)values(:AllDepts,:LoginId)"), p))
@@ -48,6 +52,7 @@ bool Tgz_operatordeptSet::SavePayrollRights(Rgz_operatorights &rights, Rgz_opera
                 pi.append(MakeParam(QStringLiteral("Id"), d.Id));
                 if (!ExecuteOne(QStringLiteral("insert into gz_operatordepts(LoginId, DeptId, Id)values(:LoginId, :DeptId, :Id)"), pi))
                     return false;
+                rows.AddKey(d.Id);
             } else {
                 TDBParameters pu = p;
                 pu.append(MakeParam(QStringLiteral("Id"), d.Id));
@@ -55,6 +60,8 @@ bool Tgz_operatordeptSet::SavePayrollRights(Rgz_operatorights &rights, Rgz_opera
                     return false;
             }
         }
+        flags.Record();
+        rows.Record();
         return true;
     });
     if (ok)

@@ -180,10 +180,12 @@ TgzTotalByMonthSet::TgzTotalByMonthSet(QObject *parent) : TgzTotalSet(parent)
     ItemNameFld->SetDisplayWidth(140);
     for (int m = 0; m < 12; ++m) {
         MonthFld[size_t(m)] = AddFieldDef(ftFloat, QString::fromLatin1(MonthNames[m]), 0, true, QString::fromUtf8(MonthLabels[m]));
+        MonthFld[size_t(m)]->SetMask(TFieldMask::Money);
         MonthFld[size_t(m)]->OnGetText = moneyText;
         MonthFld[size_t(m)]->SetDisplayWidth(84);   // the footer sums of a large company fit
     }
     TotFld = AddFieldDef(ftFloat, QStringLiteral("Tot"), 0, true, QStringLiteral("合计"));
+    TotFld->SetMask(TFieldMask::Money);
     TotFld->OnGetText = moneyText;
     TotFld->SetDisplayWidth(90);
     finishFields();
@@ -298,10 +300,12 @@ TgzTotalByItemSet::TgzTotalByItemSet(const RgzAccount &account, QObject *parent)
     ObjectNameFld->SetDisplayWidth(160);
     for (const RgzAccountfield &f : Items) {
         TField *fld = AddFieldDef(f.FieldType == gzInteger ? ftInteger : ftFloat, f.FieldName, 0, true, f.FieldLabel);
+        fld->SetMask(TFieldMask::Money);
         fld->SetDisplayWidth(80);
         ItemFlds.append(fld);
     }
     AmountFld = AddFieldDef(ftFloat, QStringLiteral("Amount"), 0, true, QStringLiteral("合计"));
+    AmountFld->SetMask(TFieldMask::Money);
     AmountFld->OnGetText = moneyText;
     AmountFld->SetDisplayWidth(90);
     RenchiFld = AddFieldDef(ftInteger, QStringLiteral("Renchi"), 0, true, QStringLiteral("人次"));

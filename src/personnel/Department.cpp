@@ -1,5 +1,6 @@
 #include "Department.h"
 
+#include "data/ChangeLog.h"
 #include "data/engine/Database.h"
 #include "data/engine/SqlDialect.h"
 #include "data/hxLib.h"
@@ -187,13 +188,15 @@ bool TDepartmentSet::AppendDept(RDepartment &dept)
             full = true;
             return false;
         }
-        return Session.Execute(QStringLiteral("insert into department(Code,Name,Manager,Tel,Fax,Address,[Note])"
-                                              "values(:Code,:Name,:Manager,:Tel,:Fax,:Address,:Note)"),
-                               {MakeParam(QStringLiteral("Code"), code), MakeParam(QStringLiteral("Name"), dept.Name),
-                                MakeParam(QStringLiteral("Manager"), dept.Manager), MakeParam(QStringLiteral("Tel"), dept.Tel),
-                                MakeParam(QStringLiteral("Fax"), dept.Fax), MakeParam(QStringLiteral("Address"), dept.Address),
-                                MakeParam(QStringLiteral("Note"), dept.Note)})
-            == 1;
+        return WatchedWrite(QStringLiteral("department"), QStringLiteral("Code"), code, [&] {
+            return Session.Execute(QStringLiteral("insert into department(Code,Name,Manager,Tel,Fax,Address,[Note])"
+                                                  "values(:Code,:Name,:Manager,:Tel,:Fax,:Address,:Note)"),
+                                   {MakeParam(QStringLiteral("Code"), code), MakeParam(QStringLiteral("Name"), dept.Name),
+                                    MakeParam(QStringLiteral("Manager"), dept.Manager), MakeParam(QStringLiteral("Tel"), dept.Tel),
+                                    MakeParam(QStringLiteral("Fax"), dept.Fax), MakeParam(QStringLiteral("Address"), dept.Address),
+                                    MakeParam(QStringLiteral("Note"), dept.Note)})
+                == 1;
+        });
     };
     bool ok = false;
     try {
@@ -216,12 +219,14 @@ bool TDepartmentSet::AppendDept(RDepartment &dept)
 
 bool TDepartmentSet::UpdateDept(const RDepartment &dept)
 {
-    const int n = Session.Execute(
-        QStringLiteral("update department set Name=:Name, Manager=:Manager, Tel=:Tel, Fax=:Fax, Address=:Address, [Note]=:Note where Code=:Code"),
-        {MakeParam(QStringLiteral("Name"), dept.Name), MakeParam(QStringLiteral("Manager"), dept.Manager),
-         MakeParam(QStringLiteral("Tel"), dept.Tel), MakeParam(QStringLiteral("Fax"), dept.Fax),
-         MakeParam(QStringLiteral("Address"), dept.Address), MakeParam(QStringLiteral("Note"), dept.Note),
-         MakeParam(QStringLiteral("Code"), dept.Code)});
+    const int n = WatchedWrite(QStringLiteral("department"), QStringLiteral("Code"), dept.Code, [&] {
+        return Session.Execute(
+            QStringLiteral("update department set Name=:Name, Manager=:Manager, Tel=:Tel, Fax=:Fax, Address=:Address, [Note]=:Note where Code=:Code"),
+            {MakeParam(QStringLiteral("Name"), dept.Name), MakeParam(QStringLiteral("Manager"), dept.Manager),
+             MakeParam(QStringLiteral("Tel"), dept.Tel), MakeParam(QStringLiteral("Fax"), dept.Fax),
+             MakeParam(QStringLiteral("Address"), dept.Address), MakeParam(QStringLiteral("Note"), dept.Note),
+             MakeParam(QStringLiteral("Code"), dept.Code)});
+    });
     Reload();
     return n == 1;
 }
@@ -267,8 +272,11 @@ int TDepartmentSet::DeleteDept(const QString &code)
         const QString used = usageOf(code);
         if (!used.isEmpty())
             throw EDatabaseError(used, used);
-        return Session.Execute(QStringLiteral("delete from department where Code like :Code"),
-                               {MakeParam(QStringLiteral("Code"), QString(code + QLatin1Char('%')))});
+        const TDBParameters p{MakeParam(QStringLiteral("Code"), QString(code + QLatin1Char('%')))};
+        TRowWatch watch(QStringLiteral("department"), QStringLiteral("Code"), QStringLiteral("Code like :Code"), p);
+        const int gone = Session.Execute(QStringLiteral("delete from department where Code like :Code"), p);
+        watch.Record();
+        return gone;
     });
     Reload();
     return n;

@@ -1,5 +1,6 @@
 #include "personnel/EmpPicture.h"
 
+#include "data/ChangeLog.h"
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
 #include "data/records/RecordSet.h"
@@ -32,16 +33,18 @@ QByteArray LoadPhoto(int empId)
 bool SavePhoto(int empId, const QByteArray &jpeg)
 {
     const TDBParameters key = {MakeParam(QStringLiteral("EmpId"), empId)};
-    if (jpeg.isEmpty()) {
-        Session.Execute(QStringLiteral("delete from photo where EmpId=:EmpId"), key);
-        return true;
-    }
-    const bool exists = !Session.SelectValue(QStringLiteral("select EmpId from photo where EmpId=:EmpId"), key).isNull();
-    const TDBParameters p = {MakeParam(QStringLiteral("EmpId"), empId), MakeParam(QStringLiteral("Ext"), QStringLiteral(".jpg"))};
-    const TxDBParameters b = {MakeBlobParam(QStringLiteral("Photo"), jpeg)};
-    return Session.Execute(exists ? QStringLiteral("update photo set Ext=:Ext, Photo=:Photo where EmpId=:EmpId")
-                                  : QStringLiteral("insert into photo(EmpId, Ext, Photo) values (:EmpId, :Ext, :Photo)"),
-                           p, b) == 1;
+    return WatchedWrite(QStringLiteral("photo"), QStringLiteral("EmpId"), empId, [&] {
+        if (jpeg.isEmpty()) {
+            Session.Execute(QStringLiteral("delete from photo where EmpId=:EmpId"), key);
+            return true;
+        }
+        const bool exists = !Session.SelectValue(QStringLiteral("select EmpId from photo where EmpId=:EmpId"), key).isNull();
+        const TDBParameters p = {MakeParam(QStringLiteral("EmpId"), empId), MakeParam(QStringLiteral("Ext"), QStringLiteral(".jpg"))};
+        const TxDBParameters b = {MakeBlobParam(QStringLiteral("Photo"), jpeg)};
+        return Session.Execute(exists ? QStringLiteral("update photo set Ext=:Ext, Photo=:Photo where EmpId=:EmpId")
+                                      : QStringLiteral("insert into photo(EmpId, Ext, Photo) values (:EmpId, :Ext, :Photo)"),
+                               p, b) == 1;
+    });
 }
 
 REmpimgs LoadImages(int empId)
@@ -76,8 +79,11 @@ bool InsertImage(REmpimg &img)
     const int id = TQuerySet::InsertWithNewKey(QStringLiteral("empimages"), QStringLiteral("Id"), [&](int key) {
         TDBParameters p = imageParams(img);
         p.append(MakeParam(QStringLiteral("Id"), key));
-        return Session.Execute(QStringLiteral("insert into empimages(EmpId, Subject, Ext, Photo, Id)values(:EmpId, :Subject, :Ext, :Photo, :Id)"),
-                               p, {MakeBlobParam(QStringLiteral("Photo"), img.Picture)});
+        const int n = Session.Execute(QStringLiteral("insert into empimages(EmpId, Subject, Ext, Photo, Id)values(:EmpId, :Subject, :Ext, :Photo, :Id)"),
+                                      p, {MakeBlobParam(QStringLiteral("Photo"), img.Picture)});
+        if (n == 1)
+            TRowWatch::Inserted(QStringLiteral("empimages"), QStringLiteral("Id"), key);
+        return n;
     });
     if (id == 0)
         return false;
@@ -89,13 +95,17 @@ bool UpdateImage(const REmpimg &img)
 {
     TDBParameters p = imageParams(img);
     p.append(MakeParam(QStringLiteral("Id"), img.Id));
-    return Session.Execute(QStringLiteral("update empimages set EmpId=:EmpId, Subject=:Subject, Ext=:Ext, Photo=:Photo where Id=:Id"),
-                           p, {MakeBlobParam(QStringLiteral("Photo"), img.Picture)}) == 1;
+    return WatchedWrite(QStringLiteral("empimages"), QStringLiteral("Id"), img.Id, [&] {
+        return Session.Execute(QStringLiteral("update empimages set EmpId=:EmpId, Subject=:Subject, Ext=:Ext, Photo=:Photo where Id=:Id"),
+                               p, {MakeBlobParam(QStringLiteral("Photo"), img.Picture)}) == 1;
+    });
 }
 
 bool DeleteImage(const REmpimg &img)
 {
-    return Session.Execute(QStringLiteral("delete from empimages where Id=:Id"), {MakeParam(QStringLiteral("Id"), img.Id)}) == 1;
+    return WatchedWrite(QStringLiteral("empimages"), QStringLiteral("Id"), img.Id, [&] {
+        return Session.Execute(QStringLiteral("delete from empimages where Id=:Id"), {MakeParam(QStringLiteral("Id"), img.Id)}) == 1;
+    });
 }
 
 TPhotoSet::TPhotoSet(QObject *parent) : TQuerySet(parent)

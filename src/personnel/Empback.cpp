@@ -1,6 +1,7 @@
 #include "personnel/Empback.h"
 
 #include "data/ActionGuard.h"
+#include "data/ChangeLog.h"
 #include "personnel/Department.h"
 #include "session/Operator.h"
 #include "session/OperatorRightSet.h"
@@ -270,9 +271,11 @@ bool TEmpbackSet::SaveLeave(REmpback &r)
     if (r.Id > 0) {
         TDBParameters p = LeaveParams(r);
         p << MakeParam("Id", r.Id);
-        return Session.Execute(QStringLiteral(
-                   "update empjout set EmpId=:EmpId, OutDutyDate=:OutDutyDate, OutDeptId=:OutDeptId, OutDuty=:OutDuty,"
-                   " Disdate=:Disdate, Distype=:Distype, Disman=:Disman, Dismarks=:Dismarks where Id=:Id"), p) == 1;
+        return WatchedWrite(QStringLiteral("empjout"), QStringLiteral("Id"), r.Id, [&] {
+            return Session.Execute(QStringLiteral(
+                       "update empjout set EmpId=:EmpId, OutDutyDate=:OutDutyDate, OutDeptId=:OutDeptId, OutDuty=:OutDuty,"
+                       " Disdate=:Disdate, Distype=:Distype, Disman=:Disman, Dismarks=:Dismarks where Id=:Id"), p) == 1;
+        });
     }
     // The leaving row and the employee's pointer to it stand or fall together: an employee who
     // has left already keeps his leaving in force and gets no second row.
@@ -281,14 +284,19 @@ bool TEmpbackSet::SaveLeave(REmpback &r)
         newId = InsertWithNewKey(QStringLiteral("empjout"), QStringLiteral("Id"), [&](int key) {
             TDBParameters p = LeaveParams(r);
             p << MakeParam("Id", key);
-            return Session.Execute(QStringLiteral(
+            const int n = Session.Execute(QStringLiteral(
                 "insert into empjout(EmpId, OutDutyDate, OutDeptId, OutDuty, Disdate, Distype, Disman, Dismarks, Id)"
                 "values(:EmpId,:OutDutyDate,:OutDeptId,:OutDuty,:Disdate,:Distype,:Disman,:Dismarks,:Id)"), p);
+            if (n == 1)
+                TRowWatch::Inserted(QStringLiteral("empjout"), QStringLiteral("Id"), key);
+            return n;
         });
         if (newId == 0)
             throw ELeaveStepMissed{};
+        TRowWatch emp(QStringLiteral("employee"), QStringLiteral("Id"), r.EmpId);
         ExpectOneRow(Session.Execute(QStringLiteral("update employee set JoutId=:JoutId where Id=:Id and JoutId is null"),
                                      {MakeParam("JoutId", newId), MakeParam("Id", r.EmpId)}));
+        emp.Record();
     }, r.EmpId);
     if (ok)
         r.Id = newId;
@@ -301,9 +309,14 @@ bool TEmpbackSet::UndoLeave(const REmpback &r)
     if (r.Id < 1 || !LeavingInReach(r.Id))
         return false;
     return AllOrNothing([&] {
+        TRowWatch emp(QStringLiteral("employee"), QStringLiteral("Id"), QStringLiteral("JoutId=:JoutId"),
+                      {MakeParam("JoutId", r.Id)});
+        TRowWatch leaving(QStringLiteral("empjout"), QStringLiteral("Id"), r.Id);
         ExpectOneRow(Session.Execute(QStringLiteral("update employee set JoutId=null where JoutId=:JoutId"),
                                      {MakeParam("JoutId", r.Id)}));
         ExpectOneRow(Session.Execute(QStringLiteral("delete from empjout where Id=:JoutId"), {MakeParam("JoutId", r.Id)}));
+        emp.Record();
+        leaving.Record();
     }, r.EmpId);
 }
 
@@ -316,9 +329,11 @@ bool TEmpbackSet::SaveBack(REmpback &r)
         TDBParameters p = BackParams(r);
         p << MakeParam("JoutId", r.JoutId);
         return AllOrNothing([&] {
+            TRowWatch back(QStringLiteral("empback"), QStringLiteral("JoutId"), r.JoutId);
             ExpectOneRow(Session.Execute(QStringLiteral(
                 "update empback set Backdate=:Backdate, BackDeptId=:BackDeptId, BackDuty=:BackDuty, Backman=:Backman,"
                 " Backmarks=:Backmarks where JoutId=:JoutId"), p));
+            back.Record();
         });
     }
     // Only the leaving in force ends: a re-entry for an older leaving of an employee who has
@@ -326,11 +341,15 @@ bool TEmpbackSet::SaveBack(REmpback &r)
     const bool ok = AllOrNothing([&] {
         TDBParameters p = BackParams(r);
         p << MakeParam("JoutId", r.Id);
+        TRowWatch back(QStringLiteral("empback"), QStringLiteral("JoutId"), r.Id);
+        TRowWatch emp(QStringLiteral("employee"), QStringLiteral("Id"), r.EmpId);
         ExpectOneRow(Session.Execute(QStringLiteral(
             "insert into empback(Backdate, BackDeptId, BackDuty, Backman, Backmarks, JoutId)"
             "values(:Backdate,:BackDeptId,:BackDuty,:Backman,:Backmarks,:JoutId)"), p));
         ExpectOneRow(Session.Execute(QStringLiteral("update employee set JoutId=null where Id=:Id and JoutId=:LeaveId"),
                                      {MakeParam("Id", r.EmpId), MakeParam("LeaveId", r.Id)}));
+        back.Record();
+        emp.Record();
     }, r.EmpId);
     if (ok)
         r.JoutId = r.Id;
@@ -345,9 +364,13 @@ bool TEmpbackSet::UndoBack(REmpback &r)
     if (r.JoutId < 1 || !LeavingInReach(r.JoutId))
         return false;
     return AllOrNothing([&] {
+        TRowWatch emp(QStringLiteral("employee"), QStringLiteral("Id"), r.EmpId);
+        TRowWatch back(QStringLiteral("empback"), QStringLiteral("JoutId"), r.JoutId);
         ExpectOneRow(Session.Execute(QStringLiteral("update employee set JoutId=:JoutId where Id=:EmpId and JoutId is null"),
                                      {MakeParam("JoutId", r.JoutId), MakeParam("EmpId", r.EmpId)}));
         ExpectOneRow(Session.Execute(QStringLiteral("delete from empback where JoutId=:JoutId"), {MakeParam("JoutId", r.JoutId)}));
+        emp.Record();
+        back.Record();
     }, r.EmpId);
 }
 

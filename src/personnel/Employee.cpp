@@ -3,14 +3,18 @@
 #include "system/Notifications.h"
 
 #include "data/ActionGuard.h"
+#include "data/ChangeLog.h"
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
 #include "data/records/RecordSet.h"
 #include "personnel/Department.h"
 #include "personnel/EmpPicture.h"
+#include "session/FieldMask.h"
 #include "session/Operator.h"
 #include "session/OperatorRightSet.h"
 #include "system/EmpLabels.h"
+
+#include <QSqlQuery>
 
 namespace {
 
@@ -198,6 +202,7 @@ TEmployeeSet::TEmployeeSet(QObject *parent) : TQuerySet(parent)
     AgeOfWorkFld = AddCalcField(ftInteger, QStringLiteral("AgeOfWork"), -1, true, cap("AgeOfWork"));
     AgeOfWorkFld->SetDisplayWidth(75);
     TelFld = wide("Tel", 50, cap("Tel"));
+    TelFld->SetMask(TFieldMask::Phone);
     SchoolFld = wide("School", 50, str("毕业学校"));
     GraduateDateFld = date("GraduateDate", str("毕业日期"));
     SpecialtyFld = wide("Specialty", 50, cap("Specialty"));
@@ -661,6 +666,29 @@ TEmployeeHandlers TEmployeeSet::Handlers()
 
 // ---- class operations ---------------------------------------------------------------------------
 
+namespace {
+// An operator who sees ID and account numbers covered cannot change them: the stored values
+// go back into the statement's parameters (a covered text must never be saved over a number).
+void keepCovered(TDBParameters &p, const QString &table, const QString &keyColumn, int key)
+{
+    if (!FieldMask::Applies(TFieldMask::Number))
+        return;
+    QStringList cols;
+    for (const TDBParameter &param : std::as_const(p))
+        if (FieldMask::OfColumn(param.Name) != TFieldMask::None)
+            cols << param.Name;
+    QSqlQuery q = Session.Select(QStringLiteral("select %1 from %2 where %3=:Key").arg(cols.join(QLatin1Char(',')), table, keyColumn),
+                                 {MakeParam(QStringLiteral("Key"), key)});
+    if (!q.next())
+        return;
+    for (TDBParameter &param : p) {
+        const int at = int(cols.indexOf(param.Name));
+        if (at >= 0)
+            param.Value = q.value(at);
+    }
+}
+} // namespace
+
 bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
 {
     TDBParameters p = {
@@ -691,14 +719,20 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
         id = InsertWithNewKey(QStringLiteral("employee"), QStringLiteral("Id"), [&](int key) {
             TDBParameters withId = p;
             withId.append(MakeParam(QStringLiteral("Id"), key));
-            return Session.Execute(QString::fromLatin1(kInsertEmployee), withId);
-        });
+            const int n = Session.Execute(QString::fromLatin1(kInsertEmployee), withId);
+            if (n == 1)
+                TRowWatch::Inserted(QStringLiteral("employee"), QStringLiteral("Id"), key);
+            return n;
+        }, {QStringLiteral("changelog.EmpId")});   // a new employee never takes over a deleted one's history
         if (id == 0)
             return false;
     } else {
         p.append(MakeParam(QStringLiteral("Id"), id));
+        keepCovered(p, QStringLiteral("employee"), QStringLiteral("Id"), id);
+        TRowWatch watch(QStringLiteral("employee"), QStringLiteral("Id"), id);
         if (Session.Execute(QString::fromLatin1(kUpdateEmployee), p) != 1)
             return false;
+        watch.Record();
     }
 
     // The date of taking the current post stays what a transfer made it, unless the join date
@@ -714,7 +748,7 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
         if (VarToDate(stored).isValid() && storedJoin == dateOf(j.JoinDate))
             dutydate = stored;
     }
-    const TDBParameters jp = {
+    TDBParameters jp = {
         MakeParam(QStringLiteral("Code"), j.Code), MakeParam(QStringLiteral("BankId"), j.BankId),
         MakeParam(QStringLiteral("YangBaoId"), j.YangBaoId), MakeParam(QStringLiteral("YiBaoId"), j.YiBaoId),
         MakeParam(QStringLiteral("JoinDate"), j.JoinDate), MakeParam(QStringLiteral("EmployType"), j.EmployType),
@@ -724,6 +758,8 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
         MakeParam(QStringLiteral("GangchiBZ"), j.GangchiBZ), MakeParam(QStringLiteral("Jineng"), j.Jineng),
         MakeParam(QStringLiteral("JinengBZ"), j.JinengBZ), MakeParam(QStringLiteral("EmpId"), id),
     };
+    if (exists)
+        keepCovered(jp, QStringLiteral("empjoin"), QStringLiteral("EmpId"), id);
     // Repeated file numbers are refused by the database itself (a unique index); the check
     // before gives the same words where the index could not be made yet.
     if (!j.Code.isEmpty() &&
@@ -732,8 +768,10 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
              .isNull())
         throw EDatabaseError(DuplicateCodeText(j.Code));
     try {
+        TRowWatch watch(QStringLiteral("empjoin"), QStringLiteral("EmpId"), id);
         if (Session.Execute(QString::fromLatin1(exists ? kUpdateEmpjoin : kInsertEmpjoin), jp) != 1)
             return false;
+        watch.Record();
     } catch (const EDatabaseError &err) {
         if (err.isUniqueViolation())
             throw EDatabaseError(DuplicateCodeText(j.Code), err.dbMessage(), err.sql(), true);
@@ -800,9 +838,11 @@ bool TEmployeeSet::DeleteEmployee(const REmployee &e)
         InTransaction([&] {
             for (const char *sql : kDeletes)
                 Session.Execute(QString::fromLatin1(sql), p);
+            TRowWatch watch(QStringLiteral("employee"), QStringLiteral("Id"), e.Id);
             if (Session.Execute(QStringLiteral("delete from employee where Id=:Id"),
                                 {MakeParam(QStringLiteral("Id"), e.Id)}) != 1)
                 throw ESaveRejected();
+            watch.Record();
         });
     } catch (const ESaveRejected &) {
         InfoMessage(QStringLiteral("没有返回成功删除的标志,记录可能已被其他用户删除."));

@@ -335,7 +335,7 @@ QString TRptDocument::fieldText(TDataSet *set, const QString &field, int row)
         return QString();
     if (row < 0 || row >= set->RecordCount())
         return QString();
-    return f->TextOf(set->CellValue(row, f->Index()));
+    return f->ShownText(set->CellValue(row, f->Index()));
 }
 
 QString TRptDocument::aggregate(const QString &fn, const QString &arg, const TRptPlaced &at)
@@ -350,6 +350,9 @@ QString TRptDocument::aggregate(const QString &fn, const QString &arg, const TRp
     TField *f = set ? set->FindField(fieldName) : nullptr;
     if (!f || count == 0)
         return fn == u"SUM" ? QStringLiteral("0") : QString();
+    // A sum of covered values would tell what they hide.
+    if (f->Masked())
+        return FieldMask::Cover(f->Mask(), QStringLiteral("0"));
     double sum = 0, lo = 0, hi = 0;
     int n = 0;
     for (int r = at.first; r <= at.last && r < set->RecordCount(); ++r) {

@@ -2,6 +2,7 @@
 
 #include "PasswordHash.h"
 #include "data/ActionGuard.h"
+#include "data/ChangeLog.h"
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
 
@@ -66,6 +67,9 @@ const QList<TRightItem> &RightsList()
         {10006, QStringLiteral("列样式保存")},
         {10005, QStringLiteral("备份设置")},
         {10007, QStringLiteral("工具菜单设置")},
+        {10009, QStringLiteral("查看修改记录")},
+        {10010, QStringLiteral("查看完整身份证号和帐号")},
+        {10011, QStringLiteral("查看工资数据")},
     };
     return list;
 }
@@ -147,8 +151,10 @@ void TOperator::SetPassword(const QString &newPassword)
 {
     const QString hash = TPasswordHash::Hash(newPassword);
     const QString sql = QStringLiteral("update operator set [Password]=:Password where LoginId=:LoginId");
-    ExecuteOneRow(sql, {MakeParam(QStringLiteral("Password"), hash), MakeParam(QStringLiteral("LoginId"), LoginId)},
-                  QStringLiteral("密码更改失败: 数据库中找不到操作员 %1.").arg(LoginId));
+    WatchedWrite(QStringLiteral("operator"), QStringLiteral("LoginId"), LoginId, [&] {
+        ExecuteOneRow(sql, {MakeParam(QStringLiteral("Password"), hash), MakeParam(QStringLiteral("LoginId"), LoginId)},
+                      QStringLiteral("密码更改失败: 数据库中找不到操作员 %1.").arg(LoginId));
+    });
     Password = hash;
 }
 
@@ -177,7 +183,15 @@ bool TOperator::Authenticate(const QString &loginId, const QString &password)
 {
     TOperator candidate;
     candidate.LoadOperator(loginId);
-    if (!candidate.CheckPassword(password))
+    const bool ok = candidate.CheckPassword(password);
+    // Every attempt is kept with the name tried. A database that cannot take the row (read
+    // only) still lets the operator in.
+    try {
+        TChangeLog::Event(ok ? ChangeAction::Login : ChangeAction::LoginFailed, QStringLiteral("operator"), loginId,
+                          QVariant(), loginId);
+    } catch (const EDatabaseError &) {
+    }
+    if (!ok)
         return false;
     candidate.UpgradePasswordHash(password);
     *this = candidate;

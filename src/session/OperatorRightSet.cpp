@@ -1,5 +1,6 @@
 #include "OperatorRightSet.h"
 
+#include "data/ChangeLog.h"
 #include "data/engine/Database.h"
 #include "data/records/CustomWhere.h"
 #include "data/hxLib.h"
@@ -97,11 +98,14 @@ bool TOperatorRightSet::SaveRights(const ROperatorRights &rights)
     if (rights.isEmpty())
         return false;
     return OneRowWrites([&] {
-        for (const ROperatorRight &r : rights)
+        for (const ROperatorRight &r : rights) {
+            TRowWatch watch(QStringLiteral("operator"), QStringLiteral("LoginId"), r.LoginId);
             ExecuteOneRow(QStringLiteral("update [operator] set XRights=:XRights where LoginId=:LoginId"),
                           {MakeParam(QStringLiteral("XRights"), ComposeXRights(r)),
                            MakeParam(QStringLiteral("LoginId"), r.LoginId)},
                           QStringLiteral("操作员的高级权限没有保存(操作员已不存在)."));
+            watch.Record();
+        }
     });
 }
 

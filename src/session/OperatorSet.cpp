@@ -1,6 +1,7 @@
 #include "OperatorSet.h"
 
 #include "PasswordHash.h"
+#include "data/ChangeLog.h"
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
 
@@ -57,12 +58,14 @@ void TOperatorSet::AddOperator(const QString &loginId, const QString &password, 
                                const QString &note, const QString &contact, const QString &name)
 {
     const QString hash = TPasswordHash::Hash(password);
-    ExecuteOneRow(QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights)"
-                                 "values(:LoginId,:Password,:Name,:Contact,:Note,:Rights)"),
-                  {MakeParam(QStringLiteral("LoginId"), loginId), MakeParam(QStringLiteral("Password"), hash),
-                   MakeParam(QStringLiteral("Name"), name), MakeParam(QStringLiteral("Contact"), contact),
-                   MakeParam(QStringLiteral("Note"), note), MakeParam(QStringLiteral("Rights"), rights)},
-                  QStringLiteral("操作员 %1 没有保存成功.").arg(loginId));
+    WatchedWrite(QStringLiteral("operator"), QStringLiteral("LoginId"), loginId, [&] {
+        ExecuteOneRow(QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights)"
+                                     "values(:LoginId,:Password,:Name,:Contact,:Note,:Rights)"),
+                      {MakeParam(QStringLiteral("LoginId"), loginId), MakeParam(QStringLiteral("Password"), hash),
+                       MakeParam(QStringLiteral("Name"), name), MakeParam(QStringLiteral("Contact"), contact),
+                       MakeParam(QStringLiteral("Note"), note), MakeParam(QStringLiteral("Rights"), rights)},
+                      QStringLiteral("操作员 %1 没有保存成功.").arg(loginId));
+    });
     m_rows << ROperatorRow{loginId, hash, name, contact, note, rights};
 }
 
@@ -84,7 +87,9 @@ void TOperatorSet::UpdateOperator(const QString &loginId, const std::optional<QS
         sql = QStringLiteral("update operator set Name=:Name,Contact=:Contact,[Note]=:Note,Rights=:Rights "
                              "where LoginId=:LoginId and LoginId<>'sa'");
     }
-    ExecuteOneRow(sql, params, QStringLiteral("操作员 %1 不存在或已被删除,修改没有保存.").arg(loginId));
+    WatchedWrite(QStringLiteral("operator"), QStringLiteral("LoginId"), loginId, [&] {
+        ExecuteOneRow(sql, params, QStringLiteral("操作员 %1 不存在或已被删除,修改没有保存.").arg(loginId));
+    });
     const int at = Locate(loginId);
     if (at < 0)
         return;
@@ -99,9 +104,11 @@ void TOperatorSet::UpdateOperator(const QString &loginId, const std::optional<QS
 
 void TOperatorSet::DeleteOperator(const QString &loginId)
 {
-    ExecuteOneRow(QStringLiteral("delete from operator where LoginId=:LoginId and LoginId<>'sa'"),
-                  {MakeParam(QStringLiteral("LoginId"), loginId)},
-                  QStringLiteral("操作员 %1 不存在或已被删除,删除失败.").arg(loginId));
+    WatchedWrite(QStringLiteral("operator"), QStringLiteral("LoginId"), loginId, [&] {
+        ExecuteOneRow(QStringLiteral("delete from operator where LoginId=:LoginId and LoginId<>'sa'"),
+                      {MakeParam(QStringLiteral("LoginId"), loginId)},
+                      QStringLiteral("操作员 %1 不存在或已被删除,删除失败.").arg(loginId));
+    });
     const int at = Locate(loginId);
     if (at >= 0)
         m_rows.removeAt(at);

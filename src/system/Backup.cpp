@@ -1,5 +1,6 @@
 #include "system/Backup.h"
 
+#include "data/ChangeLog.h"
 #include "data/engine/Database.h"
 #include "data/engine/Schema.h"
 #include "data/engine/SqlDialect.h"
@@ -633,6 +634,15 @@ QString TBackup::RestoreDatabase(TDatabase &db, const QString &file, const QStri
         sqliteRestore(db, source);
     else
         pgRestore(db, source);
+    // The restored history goes on with the restore itself. The data is back either way, so a
+    // history that cannot be written does not undo it.
+    if (&db == &Session) {
+        try {
+            TChangeLog::Event(ChangeAction::Restore, QString(),
+                              QStringLiteral("%1 (恢复前的数据: %2)").arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(safety)));
+        } catch (const EDatabaseError &) {
+        }
+    }
     return safety;
 }
 

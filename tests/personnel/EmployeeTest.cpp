@@ -191,14 +191,15 @@ TEST_P(EmployeeTest, AgesCountCalendarYears)
     EXPECT_TRUE(names(w).isEmpty());
 }
 
-TEST_P(EmployeeTest, IdsAreMaxPlusOneAndTheHighestIsReused)
+TEST_P(EmployeeTest, IdsAreMaxPlusOneAndNeverTakeOverADeletedEmployeesHistory)
 {
     EXPECT_EQ(add("一"), 1);
     EXPECT_EQ(add("二"), 2);
     REmployee e;
     e.Id = 2;
     ASSERT_TRUE(TEmployeeSet::DeleteEmployee(e));
-    EXPECT_EQ(add("三"), 2);
+    // The history still names employee 2: the next one is 3, not a second 2.
+    EXPECT_EQ(add("三"), 3);
 }
 
 TEST_P(EmployeeTest, SaveInsertsAMissingEmploymentRowAndKeepsTheDutyDate)

@@ -29,10 +29,10 @@ TEST(Rights, HasRightTable)
 TEST(Rights, ListOrderAndRoundTrip)
 {
     const auto &list = RightsList();
-    ASSERT_EQ(list.size(), 50);
+    ASSERT_EQ(list.size(), 53);
     EXPECT_EQ(list.first().No, 9);
     EXPECT_EQ(list[10].Caption, QStringLiteral("奖惩增加, 修改权限"));
-    EXPECT_EQ(list.last().No, 10007);
+    EXPECT_EQ(list.last().No, 10011);
     EXPECT_EQ(RightCaption(100001), QStringLiteral("操作员及权限管理"));
     EXPECT_TRUE(RightCaption(10001).isEmpty());
     // 12 is not in the list: it is dropped when the text is rebuilt; list order wins.

@@ -318,7 +318,62 @@ TEST_P(BackupTest, ClearingAllLeavesNothingForTheNextEmployeeToInherit)
         EXPECT_EQ(count(t), 0) << t.toStdString();
     EXPECT_EQ(count(QStringLiteral("operator")), 1);
     EXPECT_EQ(count(QStringLiteral("backup")), 1);
+    // The history stays, with a row for each clearing.
+    EXPECT_EQ(count(QStringLiteral("changelog"), QStringLiteral("Action='清除'")), 2);
     TBackup::SkipNextAutoBackup(false);
+}
+
+TEST_P(BackupTest, LeaverClearingTakesPersonalDataAndKeepsTheRecordsThatMustStay)
+{
+    TBackup::SaveSettings({bpAtExit, tmp.path()});
+    addDept(QStringLiteral("01"));
+    // 1 left three years ago, 2 left a year and a half ago, 3 is in service.
+    const QDate today = QDate::currentDate();
+    const QDate left[] = {today.addYears(-3), today.addMonths(-18)};
+    for (int id = 1; id <= 3; ++id) {
+        const TDBParameters p{MakeParam(QStringLiteral("Id"), id)};
+        const TDBParameters pk{MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("Key"), QString::number(id))};
+        Session.Execute(QStringLiteral("insert into employee (Id, Name, IdCode, Tel, Address, Religion) "
+                                       "values (:Id, 'E', '440301199001011234', '13812345678', '北京路', '佛教')"), p);
+        Session.Execute(QStringLiteral("insert into empjoin (EmpId, Code, DutyDeptId, BankId) values (:Id, :Key, '01', '6222')"), pk);
+        Session.Execute(QStringLiteral("insert into photo (EmpId, Ext) values (:Id, '.jpg')"), p);
+        Session.Execute(QStringLiteral("insert into empimages (Id, EmpId, Subject) values (:Id, :Id, '毕业证')"), p);
+        Session.Execute(QStringLiteral("insert into relationship (Id, EmpId, Name) values (:Id, :Id, '父亲')"), p);
+        Session.Execute(QStringLiteral("insert into contracts (ContractId, EmpId) values (:Id, :Id)"), p);
+        Session.Execute(QStringLiteral("insert into postmove (Id, EmpId, DeptId2) values (:Id, :Id, '01')"), p);
+        Session.Execute(QStringLiteral("insert into gz_monthemp (Id, MonthId, EmpId) values (:Id, 1, :Id)"), p);
+        Session.Execute(QStringLiteral("insert into changelog (Id, TableName, RecordId, EmpId, Field, OldValue, NewValue, Action) "
+                                       "values (:Id, 'employee', :Key, :Id, 'IdCode', null, '440301199001011234', '修改')"), pk);
+        if (id < 3) {
+            Session.Execute(QStringLiteral("insert into empjout (Id, EmpId, Disdate) values (:Id, :Id, :D)"),
+                            {MakeParam(QStringLiteral("Id"), id), MakeParam(QStringLiteral("D"), left[id - 1])});
+            Session.Execute(QStringLiteral("update employee set JoutId=:Id where Id=:Id"), p);
+        }
+    }
+    // Never fewer than two years: one year counts as two.
+    EXPECT_EQ(TDataClearing::LeaversCount(1), 1);
+    EXPECT_EQ(TDataClearing::LeaversCount(2), 1);
+    EXPECT_EQ(TDataClearing::LeaversCount(4), 0);
+    int cleared = 0;
+    const QString file = TDataClearing::ClearLeavers(1, &cleared);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    const QString one = QStringLiteral("EmpId=1"), others = QStringLiteral("EmpId>1");
+    EXPECT_EQ(count(QStringLiteral("employee"), QStringLiteral("Id=1 and IdCode is null and Tel is null and Address is null "
+                                                               "and Religion is null and Name='E'")), 1);
+    EXPECT_EQ(count(QStringLiteral("empjoin"), QStringLiteral("EmpId=1 and BankId is null and Code='1'")), 1);
+    for (const char *t : {"photo", "empimages", "relationship"}) {
+        EXPECT_EQ(count(QString::fromLatin1(t), one), 0) << t;
+        EXPECT_EQ(count(QString::fromLatin1(t), others), 2) << t;
+    }
+    for (const char *t : {"contracts", "postmove", "gz_monthemp", "empjout"})
+        EXPECT_EQ(count(QString::fromLatin1(t), one), 1) << t;
+    EXPECT_EQ(count(QStringLiteral("employee"), QStringLiteral("IdCode='440301199001011234'")), 2);
+    // The history keeps its rows but not the number, and names the clearing.
+    EXPECT_EQ(count(QStringLiteral("changelog"), QStringLiteral("NewValue='440301199001011234'")), 2);
+    EXPECT_EQ(count(QStringLiteral("changelog"), QStringLiteral("EmpId=1 and Field='IdCode' and NewValue='(已清除)'")), 1);
+    EXPECT_EQ(count(QStringLiteral("changelog"), QStringLiteral("EmpId=1 and Action='清除'")), 1);
+    EXPECT_EQ(count(QStringLiteral("changelog"), QStringLiteral("EmpId is null and Action='清除'")), 1);
 }
 
 TEST_P(BackupTest, ClearingDeletesNothingWhenItsBackupFails)

@@ -83,7 +83,7 @@ TEST_F(MainFrmTest, MenusInOrderAndDeskMenusMergedByGroup)
     EXPECT_EQ(titles(main->FileMenu()->actions()),
               (QStringList{QStringLiteral("公司信息"), QStringLiteral("操作员及权限"), QStringLiteral("操作员高级权限"), QStringLiteral("-"),
                            QStringLiteral("部门设置"), QStringLiteral("选项设置"), QStringLiteral("-"), QStringLiteral("初始化数据..."),
-                           QStringLiteral("备份与恢复"), QStringLiteral("数据库升级..."), QStringLiteral("-"), QStringLiteral("更改密码"),
+                           QStringLiteral("备份与恢复"), QStringLiteral("修改记录"), QStringLiteral("数据库升级..."), QStringLiteral("-"), QStringLiteral("更改密码"),
                            QStringLiteral("重新登陆"), QStringLiteral("-"), QStringLiteral("退出系统")}));
     EXPECT_EQ(titles(main->ToolsMenu()->actions()),
               (QStringList{QStringLiteral("记事本"), QStringLiteral("计算器"), QStringLiteral("-"), QStringLiteral("配置..."), QStringLiteral("-")}));

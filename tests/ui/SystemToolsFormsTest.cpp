@@ -25,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -65,7 +67,10 @@ protected:
     }
     bool pgToolsMissing() const { return isPg() && TBackup::FindPgTool(QStringLiteral("pg_dump")).isEmpty(); }
     QString path(const QString &name) const { return QDir(tmp.path()).filePath(name); }
-    int count(const QString &table) { return VarToInt(Session.SelectValue(QStringLiteral("select count(*) from ") + table)); }
+    int count(const QString &table, const QString &where = QStringLiteral("1=1"))
+    {
+        return VarToInt(Session.SelectValue(QStringLiteral("select count(*) from %1 where %2").arg(table, where)));
+    }
 };
 
 TEST_P(SystemToolsFormsTest, BackupSettingsRefuseAForeignFolderAndStoreANativeOne)
@@ -176,6 +181,45 @@ TEST_P(SystemToolsFormsTest, ClearingNeedsAScopeAndConfirmationThenRestarts)
     EXPECT_EQ(msgs.entries.last().text, QStringLiteral("\r\n操作已完成,软件将需要重新启动!\t"));
     EXPECT_TRUE(ShellHooks::RestartRequested());
     EXPECT_TRUE(TBackup::AutoBackupSkipped());
+    EXPECT_EQ(QDir(tmp.path()).entryList({QStringLiteral("*-before-clear.bak")}).size(), 1);
+}
+
+TEST_P(SystemToolsFormsTest, LeaverPageCountsFirstAsksThenClearsWithoutRestart)
+{
+    if (pgToolsMissing())
+        GTEST_SKIP() << "pg_dump not installed";
+    TBackup::SaveSettings({bpAtExit, tmp.path()});
+    Session.Execute(QStringLiteral("insert into employee (Id, Name, IdCode) values (1, '张三', '440301199001011234')"));
+    TClearDataFrm dlg;
+    showActive(dlg);
+    dlg.Pages->setCurrentIndex(1);
+    EXPECT_TRUE(dlg.spnYears->hasFocus());
+    EXPECT_EQ(dlg.spnYears->value(), 2);
+    EXPECT_EQ(dlg.spnYears->minimum(), 2);
+    EXPECT_EQ(dlg.lblLeavers->text(), QStringLiteral("没有离职满 2 年的职员."));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    ASSERT_EQ(msgs.entries.size(), 1);
+    EXPECT_TRUE(msgs.entries.first().text.contains(QStringLiteral("没有需要清除的个人信息")));
+    EXPECT_TRUE(dlg.isVisible());
+
+    Session.Execute(QStringLiteral("insert into empjout (Id, EmpId, Disdate) values (1, 1, :D)"),
+                    {MakeParam(QStringLiteral("D"), QDate::currentDate().addYears(-3))});
+    Session.Execute(QStringLiteral("update employee set JoutId=1"));
+    QTest::keyClick(dlg.spnYears, Qt::Key_Up);
+    QTest::keyClick(dlg.spnYears, Qt::Key_Down);
+    EXPECT_EQ(dlg.lblLeavers->text(), QStringLiteral("符合条件的职员: 1 人"));
+    msgs.clear();
+    msgs.answers = {false};
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(msgs.entries.first().text.contains(QStringLiteral("将清除 1 名离职满 2 年的职员的个人信息")));
+    EXPECT_EQ(count(QStringLiteral("employee"), QStringLiteral("IdCode is null")), 0);
+    msgs.clear();
+    msgs.answers = {true};
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("employee"), QStringLiteral("IdCode is null and Name='张三'")), 1);
+    EXPECT_TRUE(msgs.entries.last().text.contains(QStringLiteral("已清除 1 名离职职员的个人信息")));
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(ShellHooks::RestartRequested());
     EXPECT_EQ(QDir(tmp.path()).entryList({QStringLiteral("*-before-clear.bak")}).size(), 1);
 }
 

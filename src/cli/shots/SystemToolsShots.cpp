@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -41,6 +42,11 @@ TScreenshotRegistrar regBackup(QStringLiteral("backup"), [] {
     return dlg;
 });
 TScreenshotRegistrar regClear(QStringLiteral("clear_data"), [] { return new TClearDataFrm; });
+TScreenshotRegistrar regClearLeavers(QStringLiteral("clear_leavers"), [] {
+    auto *dlg = new TClearDataFrm;
+    dlg->Pages->setCurrentIndex(1);
+    return dlg;
+});
 TScreenshotRegistrar regTools(QStringLiteral("tools"), [] {
     sampleLinks();
     return new TToolsFrm;

@@ -22,7 +22,7 @@ namespace {
 
 // Version 1 is the schema as shipped. An upgrade from version N-1 to N lives in the resource
 // ":/schema/upgrade_N.sql" and runs in the same transaction as the version update.
-constexpr int kCurrentVersion = 6;
+constexpr int kCurrentVersion = 7;
 
 QString readResource(const QString &name)
 {

@@ -22,6 +22,10 @@ int DefaultFieldSize(TFieldType type)
 TField::TField(TDataSet *set, TFieldType type, const QString &name, TFieldKind kind, int index)
     : m_set(set), m_type(type), m_name(name), m_kind(kind), m_index(index)
 {
+    // ID and account numbers are covered wherever a set reads them; a phone column may also be
+    // a company's, so the sets of people mark theirs.
+    if (kind == TFieldKind::Data && FieldMask::OfColumn(name) == TFieldMask::Number)
+        m_mask = TFieldMask::Number;
 }
 
 QVariant TField::Value() const { return m_set->fieldValue(this); }
@@ -42,7 +46,13 @@ QDateTime TField::AsDateTime() const { return VarToDateTime(Value()); }
 QDate TField::AsDate() const { return VarToDate(Value()); }
 QByteArray TField::AsBytes() const { return Value().toByteArray(); }
 
-QString TField::DisplayText() const { return TextOf(Value()); }
+QString TField::DisplayText() const { return ShownText(Value()); }
+
+QString TField::ShownText(const QVariant &value) const
+{
+    const QString text = TextOf(value);
+    return m_mask == TFieldMask::None ? text : FieldMask::Shown(m_mask, text);
+}
 
 QString TField::TextOf(const QVariant &value) const
 {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "data/records/ConvertError.h"
+#include "session/FieldMask.h"
 
 class TDataSet;
 
@@ -77,6 +78,15 @@ public:
     // The text grids, reports and exports show for the current row / for a value of this field.
     QString DisplayText() const;
     QString TextOf(const QVariant &value) const;
+    // The text as the current operator may see it: TextOf, covered when the field's mask applies
+    // to him. Grids, exports and prints show this; code reads values whole.
+    QString ShownText(const QVariant &value) const;
+    // Sensitive values: ID and account numbers are masked by their column name; phone numbers and
+    // salary values by the set that shows them.
+    TFieldMask Mask() const { return m_mask; }
+    void SetMask(TFieldMask mask) { m_mask = mask; }
+    // Does the mask cover this field's values for the current operator (who then may not edit them)?
+    bool Masked() const { return FieldMask::Applies(m_mask); }
     // Replaces the standard text (e.g. a number format); receives the field and the value.
     std::function<QString(const TField &, const QVariant &)> OnGetText;
     // Adjusts a value entering the field through SetValue (typed or set in code), after it was
@@ -115,6 +125,7 @@ private:
     int m_displayWidth = 64;
     int m_size = 0;
     bool m_readOnly = false;
+    TFieldMask m_mask = TFieldMask::None;
     QString m_keyFields;
     TDataSet *m_lookupSet = nullptr;
     QString m_lookupKeyFields;

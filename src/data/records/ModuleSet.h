@@ -25,6 +25,7 @@
 //
 // Sets written before the declarations (a TTableDef with hand-written statements and their own
 // ReadRecord / WriteRecord) keep working through the second constructor.
+#include "data/ChangeLog.h"
 #include "data/records/ModuleWhere.h"
 #include "data/records/QuerySet.h"
 #include "data/records/RecordMap.h"
@@ -226,7 +227,9 @@ public:
                 }
             }
             const TRowParams p = RowParams(m_table.DeleteSql);
+            TRowWatch watch(m_table.Table, m_table.KeyField, key);
             ExecuteOneRow(m_table.DeleteSql, p.params, QString(), p.blobs);
+            watch.Record();
         }) && refusal.isEmpty();
         if (ok)
             RemoveRow();
@@ -353,10 +356,12 @@ private:
     bool StoreByRecordKey()
     {
         const TRowParams update = RowParams(m_table.UpdateSql), insert = RowParams(m_table.InsertSql);
+        const QVariant key = FieldByName(m_table.KeyField)->Value();
         return OneRowWrites([&] {
-            if (Session.Execute(m_table.UpdateSql, update.params, update.blobs) == 1)
-                return;
-            ExecuteOneRow(m_table.InsertSql, insert.params, QString(), insert.blobs);
+            TRowWatch watch(m_table.Table, m_table.KeyField, key);
+            if (Session.Execute(m_table.UpdateSql, update.params, update.blobs) != 1)
+                ExecuteOneRow(m_table.InsertSql, insert.params, QString(), insert.blobs);
+            watch.Record();
         });
     }
 

@@ -1,6 +1,7 @@
 #include "data/records/QuerySet.h"
 
 #include "data/records/RecordSet.h"
+#include "data/ChangeLog.h"
 #include "data/engine/SqlDialect.h"
 #include "data/hxLib.h"
 
@@ -112,13 +113,20 @@ bool TQuerySet::StoreRow(const TTableDef &table, const TDBParameters &extra)
     const int key = keyFld->AsInteger();
     if (key != 0) {
         const TRowParams p = RowParams(table.UpdateSql, extra);
-        return OneRowWrites([&] { ExecuteOneRow(table.UpdateSql, p.params, QString(), p.blobs); });
+        return OneRowWrites([&] {
+            TRowWatch watch(table.Table, table.KeyField, key);
+            ExecuteOneRow(table.UpdateSql, p.params, QString(), p.blobs);
+            watch.Record();
+        });
     }
     const int newKey = InsertWithNewKey(table.Table, table.KeyField, [&](int k) {
         TDBParameters withKey = extra;
         withKey.append(MakeParam(table.KeyField, k));
         const TRowParams p = RowParams(table.InsertSql, withKey);
-        return Session.Execute(table.InsertSql, p.params, p.blobs);
+        const int n = Session.Execute(table.InsertSql, p.params, p.blobs);
+        if (n == 1)
+            TRowWatch::Inserted(table.Table, table.KeyField, k);
+        return n;
     }, table.KeyReferences);
     if (newKey == 0)
         return false;
@@ -138,7 +146,12 @@ bool TQuerySet::DeleteCurrentRow(const TTableDef &table)
         return false;
     CancelEdits();
     const TRowParams p = RowParams(table.DeleteSql);
-    if (!OneRowWrites([&] { ExecuteOneRow(table.DeleteSql, p.params, QString(), p.blobs); }))
+    const QVariant key = FieldByName(table.KeyField)->Value();
+    if (!OneRowWrites([&] {
+            TRowWatch watch(table.Table, table.KeyField, key);
+            ExecuteOneRow(table.DeleteSql, p.params, QString(), p.blobs);
+            watch.Record();
+        }))
         return false;
     RemoveRow();
     return true;

@@ -133,8 +133,10 @@ QVariant TRecordSetModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return f->TextOf(m_set->CellValue(index.row(), f->Index()));
+        return f->ShownText(m_set->CellValue(index.row(), f->Index()));
     case Qt::EditRole:
+        if (f->Masked())
+            return f->ShownText(m_set->CellValue(index.row(), f->Index()));
         if (f->DataType() == ftDateTime || f->IsNumeric() || f->DataType() == ftBoolean)
             return m_set->CellValue(index.row(), f->Index());
         return f->TextOf(m_set->CellValue(index.row(), f->Index()));
@@ -189,7 +191,8 @@ Qt::ItemFlags TRecordSetModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const TField *f = fieldAt(index.column());
-    if (m_editable && f && !f->ReadOnly() && !f->IsCalculated() && (!f->IsLookup() || f->LookupDataSet()))
+    // A value the operator may not see whole is not his to change either.
+    if (m_editable && f && !f->ReadOnly() && !f->Masked() && !f->IsCalculated() && (!f->IsLookup() || f->LookupDataSet()))
         fl |= Qt::ItemIsEditable;
     return fl;
 }

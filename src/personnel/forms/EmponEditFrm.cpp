@@ -8,6 +8,7 @@
 #include "personnel/forms/EmpFormKit.h"
 #include "personnel/forms/EmpPrint.h"
 #include "personnel/forms/EmpSubRecordFrm.h"
+#include "session/FieldMask.h"
 #include "session/Operator.h"
 #include "system/EmpLabels.h"
 #include "system/Notifications.h"
@@ -285,6 +286,8 @@ void TEmponEditFrm::buildView()
     ng->addWidget(note, i / 3 + 1, 1, 1, 5);
     m_view.insert(QStringLiteral("OtherNote"), note);
     m_other->addTab(notes, QStringLiteral("其他备注"));
+    // The employee's change history, shown by the frame its module registers.
+    m_other->addTab(buildSectionPage(QStringLiteral("修改记录")), QStringLiteral("修改记录"));
     m_sections->addTab(m_other, QStringLiteral("其他信息"));
 
     for (const char *s : kModuleSections)
@@ -652,7 +655,7 @@ void TEmponEditFrm::fillView()
         {QStringLiteral("Training"), e.Training}, {QStringLiteral("OtherNote"), e.OtherNote},
     };
     for (auto it = m_view.begin(); it != m_view.end(); ++it)
-        it.value()->setText(v.value(it.key()));
+        it.value()->setText(FieldMask::Shown(FieldMask::OfColumn(it.key()), v.value(it.key())));
     for (int i = 0; i < 12; ++i)
         m_view.value(QStringLiteral("S%1").arg(i + 1))->setText(e.S[size_t(i)]);
     for (int i = 0; i < 3; ++i) {
@@ -871,11 +874,15 @@ void TEmponEditFrm::fillEdit(const REmployees &r)
     edtSchool1->setText(e.School);
     edtMajor1->setText(e.Specialty);
     edtDegree1->setEditText(e.Degree);
-    edtIdCode1->setText(e.IdCode);
-    edtTel1->setText(e.Tel);
-    edtBankId1->setText(j.BankId);
-    edtYiBaoId1->setText(j.YiBaoId);
-    edtYangBaoId1->setText(j.YangBaoId);
+    // Numbers the operator may not see are shown covered and cannot be changed here (the save
+    // keeps what is stored).
+    const bool covered = FieldMask::Applies(TFieldMask::Number);
+    const QList<QPair<QLineEdit *, QString>> numbers = {{edtIdCode1, e.IdCode}, {edtTel1, e.Tel}, {edtBankId1, j.BankId},
+                                                        {edtYiBaoId1, j.YiBaoId}, {edtYangBaoId1, j.YangBaoId}};
+    for (const auto &[box, text] : numbers) {
+        box->setText(FieldMask::Shown(box == edtTel1 ? TFieldMask::Phone : TFieldMask::Number, text));
+        box->setReadOnly(covered);
+    }
     edtReligion1->setEditText(e.Religion);
     edtMilivice1->setEditText(e.Milivice);
     edtStature1->setText(e.Stature ? QString::number(e.Stature) : QString());

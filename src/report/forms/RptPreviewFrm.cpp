@@ -1,6 +1,7 @@
 #include "report/forms/RptPreviewFrm.h"
 
 #include "data/ActionGuard.h"
+#include "data/ChangeLog.h"
 #include "data/hxLib.h"
 #include "report/RptEngine.h"
 #include "report/RptExport.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -226,6 +228,7 @@ bool TRptPreviewFrm::ExportTo(const QString &format)
         InfoMessage(r.error);
         return false;
     }
+    TChangeLog::Exported(windowTitle(), QDir::toNativeSeparators(file));
     if (ConfirmMessage(QStringLiteral("\r\n已导出到 %1, 现在打开吗?\t").arg(file)))
         GridExportHooks().OpenDocument(file);
     return true;
@@ -252,4 +255,6 @@ void TRptPreviewFrm::PrintClick()
     QApplication::restoreOverrideCursor();
     if (!ok)
         InfoMessage(QStringLiteral("打印机无法开始打印, 请检查打印机设置."));
+    else
+        TChangeLog::Printed(windowTitle());
 }

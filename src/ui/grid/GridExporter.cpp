@@ -1,5 +1,6 @@
 #include "ui/grid/GridExporter.h"
 
+#include "data/ChangeLog.h"
 #include "data/hxLib.h"
 
 #include <QDesktopServices>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QUrl>
+#include <QWidget>
 #include <memory>
 
 namespace {
@@ -61,6 +63,7 @@ bool TGridExporter::write(QWidget *parent, const TExportTable &table, const QStr
                                QStringLiteral("\r\n导出失败: %1\t").arg(r.error));
         return false;
     }
+    TChangeLog::Exported(parent ? parent->window()->windowTitle() : QString(), QDir::toNativeSeparators(file), rows);
     return true;
 }
 
