@@ -177,13 +177,20 @@ void TChangeLog::Event(const QString &action, const QString &table, const QStrin
 
 void TChangeLog::Exported(const QString &what, const QString &file, int rows)
 {
+    // Grids and previews of data not read from the database (nothing connected) leave no row.
+    if (!Session.Connected())
+        return;
     QString text = what.isEmpty() ? file : what + QStringLiteral(": ") + file;
     if (rows >= 0)
         text += QStringLiteral(" (%1 行)").arg(rows);
     Event(ChangeAction::Export, QString(), text);
 }
 
-void TChangeLog::Printed(const QString &what) { Event(ChangeAction::Print, QString(), what); }
+void TChangeLog::Printed(const QString &what)
+{
+    if (Session.Connected())
+        Event(ChangeAction::Print, QString(), what);
+}
 
 // ---- TRowWatch -----------------------------------------------------------------------------------
 

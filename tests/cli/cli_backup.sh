@@ -28,7 +28,11 @@ echo "not a backup" > "$DIR/text.bak"
 if "$CLI" --db "$DB" restore "$DIR/text.bak" 2>/dev/null; then fail "restored a text file"; fi
 "$CLI" --db "$DB" restore "$DIR/b.bak" | grep -q '恢复操作执行成功' || fail "restore"
 "$CLI" --db "$DB" tables > "$DIR/after.txt"
-diff "$DIR/before.txt" "$DIR/after.txt" || fail "tables differ after backup and restore"
+# The restored data is the backup's; the history goes on with one row for the restore.
+diff <(grep -v '^changelog' "$DIR/before.txt") <(grep -v '^changelog' "$DIR/after.txt") ||
+  fail "tables differ after backup and restore"
+[ "$("$CLI" --db "$DB" query "select count(*) from changelog where Action='恢复'" | tail -1)" = 1 ] ||
+  fail "the restore is not in the history"
 ls "$DIR"/b-before-restore-*.bak >/dev/null || fail "no safety copy"
 
 if [ -n "${ORGBOOK_TEST_PG:-}" ]; then
@@ -41,6 +45,6 @@ if [ -n "${ORGBOOK_TEST_PG:-}" ]; then
   if "$CLI" copy --from "$DB" --to "$ORGBOOK_TEST_PG" >/dev/null 2>&1; then fail "copied into a database with data"; fi
   "$CLI" copy --from "$ORGBOOK_TEST_PG" --to "$DIR/back.mdb" 2>/dev/null | grep -q '复制完成并已核对' || fail "copy back"
   "$CLI" --db "$DIR/back.mdb" tables > "$DIR/back.txt"
-  diff "$DIR/before.txt" "$DIR/back.txt" || fail "tables differ after the round trip through the server"
+  diff "$DIR/after.txt" "$DIR/back.txt" || fail "tables differ after the round trip through the server"
 fi
 echo "cli_backup: 1 passed, 0 failed"

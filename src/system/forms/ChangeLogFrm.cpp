@@ -200,10 +200,14 @@ void TChangeLogFra::ShowEmployee(const TPickedEmployee &e)
     const bool allowed = HasRight(TChangeLogFrm::ViewRight);
     Grid()->setVisible(allowed);
     m_noRight->setVisible(!allowed);
-    m_emp = e;
-    if (!allowed)
+    if (!allowed) {
+        m_emp = e;
         return;
-    // Always read again: every save of the employee adds rows.
+    }
+    // As every frame of the profile: read again when another employee is shown.
+    if (m_set.Active() && e.Id == m_emp.Id)
+        return;
+    m_emp = e;
     m_where.Reset();
     m_where.SetCriterion(m_where.EmpIdFld, e.Id);
     m_set.Search(m_where);

@@ -348,7 +348,9 @@ void ThxCustomGrid::updateFooter() const
         for (int r = 0; r < rows; ++r)
             if (!m_footerRows || m_footerRows(r))
                 sum += VarToFloat(set->CellValue(r, f->Index()));
-        m_footer->SetText(col, f->ShownText(TGridFooter::FormatSum(sum, f->DataType() == ftInteger)));
+        // A sum of covered values would tell what they hide.
+        const QString text = TGridFooter::FormatSum(sum, f->DataType() == ftInteger);
+        m_footer->SetText(col, f->Masked() ? FieldMask::Cover(f->Mask(), text) : text);
     }
     for (const auto &[name, text] : m_footerCaptions) {
         const int col = m_model->columnOf(set->FindField(name));
