@@ -1,10 +1,12 @@
 #include "payroll/GzBankFile.h"
 
+#include "data/ChangeLog.h"
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
 #include "payroll/GzAccountableSet.h"
 #include "system/GridExport.h"
 
+#include <QDir>
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
@@ -330,5 +332,7 @@ TgzBankResult TgzBankFile::Write(const QString &fileName)
     result.Ok = true;
     result.Count = int(m_lines.size());
     result.TotalCents = m_fileCents;
+    // Account numbers and amounts left the office: the history says who wrote which file.
+    TChangeLog::Exported(QStringLiteral("银行代发"), QDir::toNativeSeparators(fileName), result.Count);
     return result;
 }

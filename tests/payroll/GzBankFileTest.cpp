@@ -214,6 +214,10 @@ TEST_P(GzBankFileTest, EachCheckRefusesAndLeavesNoFile)
         {"name holding the delimiter", "update employee set Name='李,四' where Id=2", "姓名 \"李,四\" 含有分隔符 \",\""},
         {"name not in GBK", "update employee set Name='李𠀀' where Id=2", "第2行 李𠀀: 姓名 \"李𠀀\" 含有 GBK 编码中没有的字"},
     };
+    const auto exports = [] {
+        return VarToInt(Session.SelectValue("select count(*) from changelog where Action='导出'"));
+    };
+    const int exportsBefore = exports();
     for (const auto &c : cases) {
         const bool amountChange = c.sql.contains("%1");
         if (!amountChange)
@@ -235,6 +239,7 @@ TEST_P(GzBankFileTest, EachCheckRefusesAndLeavesNoFile)
         Session.Execute("update empjoin set BankId='622202000000000002' where EmpId=2");
         Session.Execute("update employee set Name='李四' where Id=2");
     }
+    EXPECT_EQ(exports(), exportsBefore) << "a refused file is no export";
 }
 
 TEST_P(GzBankFileTest, AllProblemsTogetherAndAnExistingFileKept)
@@ -284,6 +289,9 @@ TEST_P(GzBankFileTest, WorkbookReadsBack)
     f.TrailerLine = QStringLiteral("合计 {合计}");
     const QString file = out(QStringLiteral("bank.xlsx"));
     ASSERT_TRUE(TgzBankFile(f, *sheet).Write(file).Ok);
+    // The written file is in the history, naming the file and its rows.
+    const QString exported = VarToStr(Session.SelectValue("select NewValue from changelog where Action='导出'"));
+    EXPECT_TRUE(exported.startsWith("银行代发: ") && exported.endsWith("bank.xlsx (2 行)")) << exported.toStdString();
     QString error;
     auto reader = TWorkbookReader::Open(file, &error);
     ASSERT_TRUE(reader) << error.toStdString();

@@ -9,6 +9,7 @@
 #include "payroll/forms/GzBankFormatFrm.h"
 #include "payroll/forms/GzItemEditFrm.h"
 #include "payroll/forms/GzSheetFrm.h"
+#include "session/Operator.h"
 #include "ui/windows/ModuleRegistry.h"
 
 #include <QCheckBox>
@@ -193,6 +194,32 @@ TEST_P(PayingFormsTest, PayslipFilesOnePerEmployeeWithoutHiddenItems)
     EXPECT_TRUE(text.contains(QStringLiteral("基本工资")));
     EXPECT_TRUE(text.contains(QStringLiteral("叁仟元伍角"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("系数")));
+}
+
+TEST_P(PayingFormsTest, PayslipsAndBankFileNeedTheRightsToSeeAmountsAndAccounts)
+{
+    TgzSheetFrm *f = openSheet();
+    ASSERT_TRUE(f);
+    const TOperator saved = CurrentOperator;
+    CurrentOperator.LoginId = QStringLiteral("wang");
+    const struct {
+        QAction *action;
+        QString rights;
+        int missing;
+    } cases[] = {
+        {f->ActPayslipFiles, QStringLiteral(",51,10004,10010,"), 10011},
+        {f->ActPayslipPrint, QStringLiteral(",51,10004,10010,"), 10011},
+        {f->ActBankFile, QStringLiteral(",51,10004,10011,"), 10010},
+        {f->ActBankFile, QStringLiteral(",51,10004,10010,"), 10011},
+    };
+    for (const auto &c : cases) {
+        CurrentOperator.Rights = c.rights;
+        msgs.entries.clear();
+        c.action->trigger();
+        ASSERT_EQ(msgs.texts().size(), 1) << c.rights.toStdString();
+        EXPECT_TRUE(msgs.texts().first().contains(NoRightMessage(c.missing))) << c.rights.toStdString();
+    }
+    CurrentOperator = saved;
 }
 
 INSTANTIATE_ENGINES(PayingFormsTest);

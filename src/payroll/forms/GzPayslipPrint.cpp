@@ -1,5 +1,6 @@
 #include "payroll/forms/GzPayslipPrint.h"
 
+#include "data/ChangeLog.h"
 #include "data/hxLib.h"
 #include "payroll/GzAccountableSet.h"
 #include "payroll/GzMonthSet.h"
@@ -187,7 +188,10 @@ TExportResult GzPayslipsToPdf(const TgzAccountableSet &sheet, const QVector<int>
     TRptTemplate tpl = printTemplate(rep, GzPayslipGroup(sheet.Account.Id), title);
     tpl.title = title;
     TRptDocument doc(std::move(tpl), rep.Data());
-    return RptExportFile(doc, fileName, QStringLiteral("pdf"), progress);
+    const TExportResult r = RptExportFile(doc, fileName, QStringLiteral("pdf"), progress);
+    if (r.ok)
+        TChangeLog::Exported(QStringLiteral("工资条"), QDir::toNativeSeparators(fileName), data.Slips->RecordCount());
+    return r;
 }
 
 TExportResult GzPayslipFiles(const TgzAccountableSet &sheet, const QVector<int> &rows, const QString &title,
@@ -217,7 +221,7 @@ TExportResult GzPayslipFiles(const TgzAccountableSet &sheet, const QVector<int> 
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) {
             result.cancelled = true;
-            return result;
+            break;
         }
         TgzPayslipData one(sheet, {all.at(i)});
         TRptDocument doc(rep.Template(), dataOf(rep, one));
@@ -229,10 +233,15 @@ TExportResult GzPayslipFiles(const TgzAccountableSet &sheet, const QVector<int> 
         const TExportResult r = RptExportFile(doc, file, QStringLiteral("pdf"));
         if (!r.ok) {
             result.error = r.error.isEmpty() ? QStringLiteral("无法写入文件 %1").arg(file) : r.error;
-            return result;
+            break;
         }
         result.rows = i + 1;
     }
+    // Whatever was written (also before a cancel or a failure) is recorded as one export.
+    if (result.rows > 0)
+        TChangeLog::Exported(QStringLiteral("工资条"), QDir::toNativeSeparators(folder), result.rows);
+    if (result.cancelled || !result.error.isEmpty())
+        return result;
     if (progress)
         progress(total, total);
     result.ok = true;

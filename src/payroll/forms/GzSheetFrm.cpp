@@ -9,6 +9,7 @@
 #include "report/hxRep.h"
 #include "payroll/forms/GzFormKit.h"
 #include "payroll/forms/GzOpenMonthFrm.h"
+#include "session/FieldMask.h"
 #include "session/Operator.h"
 #include "system/hxProj.h"
 #include "ui/controls/hxMenus.h"
@@ -545,6 +546,7 @@ TgzSheetBaseFrm::TSheetPage *TgzSheetFrm::pageToPay(const QString &before)
 void TgzSheetFrm::PayslipPrintClick()
 {
     CheckRight(RightView);
+    CheckRight(FieldMask::MoneyRight);   // a payslip shows the amounts the sheet covers
     TSheetPage *p = pageToPay(QStringLiteral("打印工资条"));
     if (!p)
         return;
@@ -557,6 +559,7 @@ void TgzSheetFrm::PayslipPrintClick()
 void TgzSheetFrm::PayslipFilesClick(const QString &chosenFolder)
 {
     CheckRight(RightView);
+    CheckRight(FieldMask::MoneyRight);
     TSheetPage *p = pageToPay(QStringLiteral("输出工资条"));
     if (!p)
         return;
@@ -590,6 +593,9 @@ void TgzSheetFrm::PayslipFilesClick(const QString &chosenFolder)
 void TgzSheetFrm::BankFileClick()
 {
     CheckRight(RightExport);
+    // The bank needs the full account numbers and amounts, which the sheet covers without them.
+    CheckRight(FieldMask::NumberRight);
+    CheckRight(FieldMask::MoneyRight);
     TSheetPage *p = pageToPay(QStringLiteral("生成代发文件"));
     if (!p)
         return;
