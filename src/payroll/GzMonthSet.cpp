@@ -1,5 +1,6 @@
 #include "payroll/GzMonthSet.h"
 
+#include "data/ChangeLog.h"
 #include "data/hxLib.h"
 #include "payroll/GzAccountSet.h"
 #include "payroll/GzAccountempSet.h"
@@ -55,7 +56,12 @@ bool TgzMonthSet::SetMonthLocked(const TYearMonth &ym, bool locked)
     TDBParameters p = ymParams(ym);
     p.append(MakeParam(QStringLiteral("Locked"), locked));
     return AllOrNothing([&] {
-        return ExecuteOne(QStringLiteral("update gz_month set Locked=:Locked where YearX=:YearX and MonthX=:MonthX"), p);
+        TRowWatch watch(QStringLiteral("gz_month"), QStringLiteral("Id"), QStringLiteral("YearX=:YearX and MonthX=:MonthX"),
+                        ymParams(ym));
+        if (!ExecuteOne(QStringLiteral("update gz_month set Locked=:Locked where YearX=:YearX and MonthX=:MonthX"), p))
+            return false;
+        watch.Record();
+        return true;
     });
 }
 
@@ -88,6 +94,8 @@ bool TgzMonthSet::CreateMonth(const TYearMonth &ym)
         p.append(MakeParam(QStringLiteral("Locked"), false));
         if (!ExecuteOne(QStringLiteral("insert into gz_month(Id, YearX, MonthX, Locked)values(:Id, :YearX, :MonthX, :Locked)"), p))
             return false;
+        // The month is recorded once, not each of its salary rows.
+        TRowWatch::Inserted(QStringLiteral("gz_month"), QStringLiteral("Id"), monthId);
         // Keys are read once per table and counted up in the statement itself: one insert for
         // all month rows, one per account set for the salary rows.
         LockTable(QStringLiteral("gz_monthemp"));
@@ -156,6 +164,7 @@ bool TgzMonthSet::DeleteMonth(const TYearMonth &ym, bool ownTransaction)
 {
     auto run = [&] {
         const TDBParameters p = ymParams(ym);
+        TRowWatch watch(QStringLiteral("gz_month"), QStringLiteral("Id"), QStringLiteral("YearX=:YearX and MonthX=:MonthX"), p);
         for (const RgzAccount &a : TgzAccountSet::AllAccounts())
             if (!a.Acountable.isEmpty())
                 Session.Execute(QStringLiteral("delete from %1 where MonthempId in (select me.Id from gz_monthemp me, gz_month m "
@@ -163,6 +172,7 @@ bool TgzMonthSet::DeleteMonth(const TYearMonth &ym, bool ownTransaction)
         Session.Execute(QStringLiteral("delete from gz_monthemp where MonthId in (select Id from gz_month where YearX=:YearX "
                                        "and MonthX=:MonthX)"), p);
         Session.Execute(QStringLiteral("delete from gz_month where YearX=:YearX and MonthX=:MonthX"), p);
+        watch.Record();
     };
     if (ownTransaction)
         InTransaction(run);

@@ -237,6 +237,22 @@ TEST_P(ChangeLogTest, NewAndDeletedRowsNameTheirIdentifyingFields)
                             {"department", d.Code, "Name", "", "财务部", ChangeAction::Insert, 0},
                             {"department", d.Code, "Code", d.Code, "", ChangeAction::Delete, 0},
                             {"department", d.Code, "Name", "财务部", "", ChangeAction::Delete, 0}}));
+    // A salary month: made, locked, unlocked and deleted, one row each step, none per salary row.
+    payroll();
+    ASSERT_TRUE(TgzMonthSet::SetMonthLocked({2026, 3}, true));
+    ASSERT_TRUE(TgzMonthSet::SetMonthLocked({2026, 3}, false));
+    ASSERT_TRUE(TgzMonthSet::DeleteOpenMonth({2026, 3}));
+    const QString m = history("TableName='gz_month'").value(0).record;
+    EXPECT_EQ(history("TableName='gz_month'"),
+              (QVector<Row>{{"gz_month", m, "Id", "", m, ChangeAction::Insert, 0},
+                            {"gz_month", m, "YearX", "", "2026", ChangeAction::Insert, 0},
+                            {"gz_month", m, "MonthX", "", "3", ChangeAction::Insert, 0},
+                            {"gz_month", m, "Locked", "0", "1", ChangeAction::Update, 0},
+                            {"gz_month", m, "Locked", "1", "0", ChangeAction::Update, 0},
+                            {"gz_month", m, "Id", m, "", ChangeAction::Delete, 0},
+                            {"gz_month", m, "YearX", "2026", "", ChangeAction::Delete, 0},
+                            {"gz_month", m, "MonthX", "3", "", ChangeAction::Delete, 0}}));
+    EXPECT_EQ(history("TableName like 'gz_monthemp%' or TableName like 'gz_accoutable%'").size(), 0);
 }
 
 TEST_P(ChangeLogTest, LoginsAndPasswordsAreKeptWithoutTheSecret)
