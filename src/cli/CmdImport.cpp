@@ -14,8 +14,9 @@
 namespace {
 
 const char *const kUsage =
-    "用法: orgbook-cli import 文件 [--sheet N] [--map \"标题=字段,...\"] [--dry-run]\n"
+    "用法: orgbook-cli import 文件 [--sheet N] [--header-row N] [--map \"标题=字段,...\"] [--dry-run]\n"
     "  --sheet N    第N张工作表(从1数起)或工作表的名称; 默认第一张\n"
+    "  --header-row N  列标题在第N行(从1数起), 上面的行不导入; 默认是第一个有两个以上标题与字段标签相同的行\n"
     "  --map        另外指定对应关系: 列标题=职员字段(字段名如 Code 或标签如 档案号); \"标题=\" 表示该列不导入\n"
     "  --dry-run    只检查, 不写入数据库\n"
     "标题与字段标签相同的列自动对应. 只有全部行都导入成功时退出码才是0.\n";
@@ -23,13 +24,21 @@ const char *const kUsage =
 int runImport(TCliContext &ctx)
 {
     QString file, sheetArg, mapArg;
+    int headerRow = 0;
     bool dryRun = false;
     QStringList args = ctx.args;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         if (a == u"--sheet" && !args.isEmpty())
             sheetArg = args.takeFirst();
-        else if (a == u"--map" && !args.isEmpty())
+        else if (a == u"--header-row" && !args.isEmpty()) {
+            bool numeric = false;
+            headerRow = args.takeFirst().toInt(&numeric);
+            if (!numeric || headerRow < 1) {
+                CliErr(QStringLiteral("--header-row 后面应是标题所在的行号(从1数起).\n"));
+                return 2;
+            }
+        } else if (a == u"--map" && !args.isEmpty())
             mapArg = args.takeFirst();
         else if (a == u"--dry-run")
             dryRun = true;
@@ -67,6 +76,8 @@ int runImport(TCliContext &ctx)
         }
     }
     TSheetData data;
+    reader->SetTitleRow(headerRow);
+    reader->SetKnownTitles(TEmployeeImport::Captions());
     if (!reader->ReadSheet(sheet, data)) {
         CliErr(reader->Error() + u'\n');
         return 1;
@@ -84,8 +95,8 @@ int runImport(TCliContext &ctx)
     for (int t = 0; t < TEmployeeImport::TargetCount(); ++t)
         if (import.Source(t) >= 0)
             pairs << QStringLiteral("%1=%2").arg(import.Sheet().titles[import.Source(t)], TEmployeeImport::Target(t).field);
-    CliOut(QStringLiteral("工作表\"%1\": %2行; 对应关系: %3\n")
-               .arg(reader->SheetNames()[sheet]).arg(import.Sheet().rows.size())
+    CliOut(QStringLiteral("工作表\"%1\": 标题在第%2行, %3行数据; 对应关系: %4\n")
+               .arg(reader->SheetNames()[sheet]).arg(import.Sheet().titleRow).arg(import.Sheet().rows.size())
                .arg(pairs.isEmpty() ? QStringLiteral("(无)") : pairs.join(QStringLiteral(", "))));
     const QStringList missing = import.MissingRequired();
     if (!missing.isEmpty()) {
@@ -123,7 +134,7 @@ int runImport(TCliContext &ctx)
 }
 
 TCliRegistrar reg({QStringLiteral("import"),
-                   QStringLiteral("import FILE [--sheet N] [--map \"标题=字段,...\"] [--dry-run]   从工作簿导入职员"),
+                   QStringLiteral("import FILE [--sheet N] [--header-row N] [--map \"标题=字段,...\"] [--dry-run]   从工作簿导入职员"),
                    true, false, runImport});
 
 } // namespace

@@ -160,6 +160,37 @@ TEST_P(EmployeeImportTest, GoodRowsBecomeEmployeesAfterTheHighestIdAndOnlyOnce)
     EXPECT_EQ(employees(), 4);
 }
 
+TEST_P(EmployeeImportTest, ListUnderATitleOnTheSecondSheetIsStoredAsShown)
+{
+    QString error;
+    auto reader = TWorkbookReader::Open(ImportFixture("titled.xls"), &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    reader->SetKnownTitles(TEmployeeImport::Captions());
+    TSheetData data;
+    ASSERT_TRUE(reader->ReadSheet(1, data)) << reader->Error().toStdString();
+    EXPECT_EQ(data.titleRow, 3);
+    TEmployeeImport im;
+    im.SetSheet(data);
+    im.PresetMapping();
+    EXPECT_TRUE(im.MissingRequired().isEmpty());
+    ASSERT_TRUE(im.LoadPreview());
+    EXPECT_EQ(im.SheetRow(0), 4);
+    const TImportOutcome out = im.Import();
+    ASSERT_EQ(out.result, TImportOutcome::Imported) << out.message.toStdString();
+    QSqlQuery q = Session.Select("select e.Name, j.Code, j.DutyDeptId, e.Tel, j.JoinDate from employee e "
+                                 "join empjoin j on j.EmpId=e.Id where e.Id>7 order by e.Id");
+    const QList<QVariantList> expected = {{"周七", "0201", "0101", "010-66668888", QDate(2026, 3, 2)},
+                                          {"吴八", "0202", "02", "13700137000", QDate(2026, 3, 16)}};
+    for (const QVariantList &row : expected) {
+        ASSERT_TRUE(q.next());
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(q.value(c).toString(), row[c].toString());
+        EXPECT_EQ(VarToDate(q.value(4)), row[4].toDate());
+    }
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(employees(), 3);
+}
+
 TEST_P(EmployeeImportTest, AnyBadRowImportsNothingAndEveryProblemIsNamed)
 {
     TEmployeeImport im;

@@ -86,6 +86,88 @@ TEST_F(WorkbookReaderTest, SameListAsXlsXlsxAndCsvImportsTheSame)
     EXPECT_EQ(TWorkbookReader::Open(path("gbk.csv"), &error)->SheetNames(), QStringList{"gbk"});
 }
 
+// The list under a title merged across the columns and a line for the clerk, its titles in
+// sheet row 3: as .xls on the second sheet (titled.xls), as .xlsx and .csv on the first.
+TEST_F(WorkbookReaderTest, TitleRowIsFoundOrGivenAndRowsAboveAreIgnored)
+{
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path("titled.xlsx")).constData());
+    ASSERT_TRUE(wb);
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "花名册");
+    lxw_format *date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy-mm-dd");
+    worksheet_merge_range(ws, 0, 0, 0, 4, "2026年新进员工花名册", nullptr);
+    worksheet_write_string(ws, 1, 0, "填表人: 王芳", nullptr);
+    const char *titles[] = {"姓名", "档案号", "部门编码", "联系电话", "入职日期"};
+    for (int c = 0; c < 5; ++c)
+        worksheet_write_string(ws, 2, lxw_col_t(c), titles[c], nullptr);
+    const char *first[] = {"周七", "0201", "0101", "010-66668888"};
+    for (int c = 0; c < 4; ++c)
+        worksheet_write_string(ws, 3, lxw_col_t(c), first[c], nullptr);
+    worksheet_write_number(ws, 3, 4, 46083, date);
+    worksheet_write_string(ws, 4, 0, "吴八", nullptr);
+    worksheet_write_string(ws, 4, 1, "0202", nullptr);
+    worksheet_write_string(ws, 4, 2, "02", nullptr);
+    worksheet_write_number(ws, 4, 3, 13700137000.0, nullptr);
+    worksheet_write_number(ws, 4, 4, 46097, date);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    QFile csv(path("titled.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("2026年新进员工花名册,,,,\n填表人: 王芳,,,,\n姓名,档案号,部门编码,联系电话,入职日期\n"
+              "周七,0201,0101,010-66668888,2026-03-02\n吴八,0202,02,13700137000,2026-03-16\n");
+    csv.close();
+
+    const QStringList known = {"姓名", "档案号", "部门编码", "联系电话", "入职日期", "身高"};
+    const QStringList listTitles = {"姓名", "档案号", "部门编码", "联系电话", "入职日期"};
+    const QList<QStringList> list = {{"周七", "0201", "0101", "010-66668888", "2026-03-02"},
+                                     {"吴八", "0202", "02", "13700137000", "2026-03-16"}};
+    struct Case {
+        int titleRow;           // given; 0: found
+        bool knownTitles;
+        int foundRow;           // the sheet row taken (0: refused)
+        QStringList titles;     // empty: not checked
+        qsizetype rows;
+    };
+    const Case cases[] = {
+        {0, true, 3, listTitles, 2},
+        {3, false, 3, listTitles, 2},
+        {2, true, 2, {"填表人: 王芳", "列B", "列C", "列D", "列E"}, 3},
+        {0, false, 1, {"2026年新进员工花名册", "列B", "列C", "列D", "列E"}, 4},
+        {7, true, 0, {}, 0},
+    };
+    for (const auto &[file, sheet] : {std::pair{ImportFixture("titled.xls"), 1}, {path("titled.xlsx"), 0},
+                                      {path("titled.csv"), 0}}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QString(file + QStringLiteral(" row %1").arg(c.titleRow)).toStdString());
+            QString error;
+            auto reader = TWorkbookReader::Open(file, &error);
+            ASSERT_TRUE(reader) << error.toStdString();
+            reader->SetTitleRow(c.titleRow);
+            reader->SetKnownTitles(c.knownTitles ? known : QStringList());
+            TSheetData data;
+            if (!c.foundRow) {
+                EXPECT_FALSE(reader->ReadSheet(sheet, data));
+                EXPECT_TRUE(reader->Error().contains("第7行是空的")) << reader->Error().toStdString();
+                continue;
+            }
+            ASSERT_TRUE(reader->ReadSheet(sheet, data)) << reader->Error().toStdString();
+            EXPECT_EQ(data.titleRow, c.foundRow);
+            EXPECT_EQ(data.titles, c.titles);
+            EXPECT_EQ(data.rows.size(), c.rows);
+            if (c.foundRow == 3) {
+                EXPECT_EQ(data.rowNumbers, (QVector<int>{4, 5}));
+                EXPECT_EQ(AsImported(data), list);
+            }
+        }
+    }
+    // One known title in a row is not enough: the note sheet keeps its first row.
+    QString error;
+    auto reader = TWorkbookReader::Open(ImportFixture("titled.xls"), &error);
+    reader->SetKnownTitles(known);
+    TSheetData note;
+    ASSERT_TRUE(reader->ReadSheet(0, note));
+    EXPECT_EQ(note.titleRow, 1);
+}
+
 TEST_F(WorkbookReaderTest, XlsxCellKindsAndDateFormats)
 {
     // Styles: 0 general, 1 built-in date 14, 2 custom Chinese date, 3 "0.00", 4 date-time,

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -134,6 +135,47 @@ TEST_P(ImportWizardTest, FourPagesFromFileToEmployees)
     EXPECT_EQ(msgs.texts().first(), "\r导入成功,建议打开该资料表查阅!\t\t");
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(employees(), 2);
+}
+
+// The list on the second sheet under a title: the title row found is shown on the mapping page
+// and can be changed there; a row without titles is refused and the one before kept.
+TEST_P(ImportWizardTest, TitleRowIsShownAndCanBeChanged)
+{
+    TEmployeeImporterFrm dlg;
+    dlg.show();
+    dlg.edtFile->setText(ImportFixture("titled.xls"));
+    QTest::keyClick(dlg.edtFile, Qt::Key_Return);
+    ASSERT_EQ(dlg.ActivePage(), TDataImporterFrm::PageSource) << msgs.texts().join("|").toStdString();
+    QTest::keyClick(dlg.cbxSheets, Qt::Key_Down);
+    EXPECT_EQ(dlg.cbxSheets->currentText(), "花名册");
+    EXPECT_EQ(dlg.grdSource->model()->rowCount(), 2);
+    EXPECT_EQ(dlg.grdSource->model()->headerData(0, Qt::Vertical).toInt(), 4);
+
+    QTest::mouseClick(dlg.btnNext, Qt::LeftButton);
+    ASSERT_EQ(dlg.ActivePage(), TDataImporterFrm::PageMapping);
+    auto box = [&](int target) { return qobject_cast<QComboBox *>(dlg.grdMapping->cellWidget(target, 1)); };
+    EXPECT_EQ(dlg.spnTitleRow->value(), 3);
+    EXPECT_EQ(box(T("Name"))->currentText(), "姓名");
+    QTest::keyClick(&dlg, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(dlg.focusWidget(), dlg.spnTitleRow);
+
+    dlg.spnTitleRow->setValue(2);
+    EXPECT_EQ(dlg.grdSource->model()->rowCount(), 3);
+    EXPECT_EQ(box(T("Name"))->currentText(), "");
+    EXPECT_GE(box(T("Name"))->findText("填表人: 王芳"), 0);
+
+    dlg.spnTitleRow->setValue(9);
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts().first().contains("第9行是空的")) << msgs.texts().first().toStdString();
+    EXPECT_EQ(dlg.spnTitleRow->value(), 2);
+    msgs.clear();
+
+    dlg.spnTitleRow->setValue(3);
+    EXPECT_EQ(box(T("Code"))->currentText(), "档案号");
+    QTest::mouseClick(dlg.btnNext, Qt::LeftButton);
+    ASSERT_EQ(dlg.ActivePage(), TDataImporterFrm::PagePreview);
+    EXPECT_EQ(dlg.PreviewModel()->rowCount(), 2);
+    EXPECT_EQ(dlg.PreviewModel()->index(1, dlg.PreviewModel()->ColumnOf(T("Tel"))).data().toString(), "13700137000");
 }
 
 TEST_P(ImportWizardTest, TemplateOpensAndEscapeCancels)

@@ -1,6 +1,6 @@
 // Screenshots of the import wizard's four pages over a sample workbook whose departments are
 // those of the screenshot database (one row names a department that does not exist, so the
-// preview shows how a problem is marked).
+// preview shows how a problem is marked). The list stands under a title row, as clerks write it.
 #include "cli/Screenshots.h"
 
 #include "data/engine/Database.h"
@@ -30,11 +30,12 @@ QString SampleWorkbook()
     lxw_format *date = workbook_add_format(wb);
     format_set_num_format(date, "yyyy-mm-dd");
     const char *titles[] = {"姓名", "性别", "档案号", "部门编码", "岗位", "出生日期", "入职日期", "身份证号", "手机"};
+    worksheet_merge_range(ws, 0, 0, 0, 8, "2026年新进员工花名册", nullptr);
     for (int c = 0; c < 9; ++c)
-        worksheet_write_string(ws, 0, lxw_col_t(c), titles[c], nullptr);
+        worksheet_write_string(ws, 1, lxw_col_t(c), titles[c], nullptr);
     const char *names[] = {"陈晓东", "林静", "周国平", "吴海燕", "郑志强", "孙丽", "何建华", "高敏"};
     for (int r = 0; r < 8; ++r) {
-        const lxw_row_t row = lxw_row_t(r + 1);
+        const lxw_row_t row = lxw_row_t(r + 2);
         worksheet_write_string(ws, row, 0, names[r], nullptr);
         worksheet_write_string(ws, row, 1, r % 2 ? "女" : "男", nullptr);
         worksheet_write_string(ws, row, 2, QStringLiteral("X%1").arg(2601 + r).toUtf8().constData(), nullptr);

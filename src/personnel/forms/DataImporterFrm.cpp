@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -100,7 +102,7 @@ TDataImporterFrm::TDataImporterFrm(QWidget *parent) : TaFrm(parent)
     pl->addWidget(edtFile, 4, 0);
     pl->addWidget(btnBrowse, 4, 1);
     pl->addWidget(Text(QStringLiteral("可以导入 Excel 工作簿(.xlsx 或 .xls)和逗号分隔的文本文件(.csv)。"
-                                      "工作表的第一行是各列的标题。"), prepare), 5, 0, 1, 2);
+                                      "各列的标题在第一个含有两个以上字段名称的行, 上面的行(如表名)不导入; 在\"指定对应关系\"一页可以改。"), prepare), 5, 0, 1, 2);
     pl->setRowStretch(6, 1);
     pl->setColumnStretch(0, 1);
     pages->addTab(prepare, QStringLiteral("准备"));
@@ -141,6 +143,17 @@ TDataImporterFrm::TDataImporterFrm(QWidget *parent) : TaFrm(parent)
     grdMapping->setTabKeyNavigation(false);
     ml->addWidget(grdMapping);
     auto *notes = new QVBoxLayout;
+    auto *titleRow = new QHBoxLayout;
+    auto *titleLabel = new QLabel(QStringLiteral("标题所在行(&R)："), mapping);
+    spnTitleRow = new QSpinBox(mapping);
+    spnTitleRow->setRange(1, TWorkbookReader::MaxRows);
+    spnTitleRow->setKeyboardTracking(false);
+    spnTitleRow->setToolTip(QStringLiteral("工作表中列标题所在的行, 上面的行不导入"));
+    titleLabel->setBuddy(spnTitleRow);
+    titleRow->addWidget(titleLabel);
+    titleRow->addWidget(spnTitleRow);
+    titleRow->addStretch(1);
+    notes->addLayout(titleRow);
     for (const char *t : {"目标字段", "是指本系统中该资料的项目名称(中文)", "", "源字段", "是指源文件中各列的标题名称", "",
                           "请从源字段列表中选择相应的项目来匹配目标字段", "若没有对应的源字段,则将该源字段设为空白即可",
                           "但是有些目标字段是必须的"})
@@ -210,6 +223,8 @@ TDataImporterFrm::TDataImporterFrm(QWidget *parent) : TaFrm(parent)
     });
     connect(cbxSheets, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { RunGuarded([this, index] { SelectSheet(index); }); });
+    connect(spnTitleRow, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this](int row) { RunGuarded([this, row] { TitleRowChanged(row); }); });
     setTabOrder(edtFile, btnBrowse);
     setTabOrder(btnBrowse, btnOpenTemplate);
     edtFile->setFocus();
@@ -338,6 +353,7 @@ bool TDataImporterFrm::openWorkbook()
         edtFile->setFocus();
         return false;
     }
+    m_reader->SetKnownTitles(KnownTitles());
     cbxSheets->clear();
     cbxSheets->addItems(m_reader->SheetNames());
     cbxSheets->setCurrentIndex(0);
@@ -348,6 +364,26 @@ bool TDataImporterFrm::SelectSheet(int index)
 {
     if (!m_reader)
         return false;
+    m_reader->SetTitleRow(0);
+    return readSheet(index);
+}
+
+void TDataImporterFrm::TitleRowChanged(int row)
+{
+    if (!m_reader || row == m_sheet.titleRow)
+        return;
+    const int before = m_sheet.titleRow;
+    m_reader->SetTitleRow(row);
+    if (!readSheet(cbxSheets->currentIndex())) {
+        m_reader->SetTitleRow(before);
+        readSheet(cbxSheets->currentIndex());
+    }
+    if (ActivePage() == PageMapping)
+        BuildMapping();
+}
+
+bool TDataImporterFrm::readSheet(int index)
+{
     m_sheetModel->SetSheet(nullptr);
     TSheetData sheet;
     const bool ok = RunWithProgress([&](const std::function<bool(int, int)> &report) {
@@ -357,6 +393,8 @@ bool TDataImporterFrm::SelectSheet(int index)
     if (!ok && !m_reader->Cancelled())
         MessageHandler()->Show(TMessageHandler::Warning, QStringLiteral("警告"), QStringLiteral("\r\n") + m_reader->Error());
     m_sheetModel->SetSheet(&m_sheet);
+    const QSignalBlocker quiet(spnTitleRow);
+    spnTitleRow->setValue(std::max(m_sheet.titleRow, 1));
     return ok;
 }
 

@@ -16,6 +16,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
+class QSpinBox;
 class TSheetModel;
 
 class TDataImporterFrm : public TaFrm {
@@ -35,12 +36,18 @@ public:
     void CancelClick();
     // "打开": writes the template with the current captions and opens it.
     void OpenTemplateClick();
-    // Chooses one of the workbook's sheets and shows it; false when it cannot be read.
+    // Chooses one of the workbook's sheets and shows it, its title row found anew; false when
+    // it cannot be read.
     bool SelectSheet(int index);
+    // Reads the sheet again with its titles in that sheet row and rebuilds the mapping; a row
+    // without titles is refused with a message and the row before is kept.
+    void TitleRowChanged(int row);
 
     QLineEdit *edtTemplate, *edtFile;
     QPushButton *btnOpenTemplate, *btnBrowse;
     QComboBox *cbxSheets;
+    // The sheet row of the column titles: found when the sheet is read, changed by the clerk.
+    QSpinBox *spnTitleRow;
     QTableView *grdSource;
     QTableWidget *grdMapping;
     QTableView *grdPreview;
@@ -58,6 +65,8 @@ protected:
     virtual void ImportRows() = 0;
 
     const TSheetData &Sheet() const { return m_sheet; }
+    // The column titles the importer knows; a row with two of them is taken as the title row.
+    virtual QStringList KnownTitles() const { return {}; }
     // Runs a long step with the progress bar: the callback takes (done, total) and answers
     // false once "取消" was pressed. The navigation buttons are off meanwhile.
     bool RunWithProgress(const std::function<bool(const std::function<bool(int, int)> &)> &step);
@@ -69,6 +78,7 @@ protected:
 
 private:
     bool openWorkbook();
+    bool readSheet(int index);
     void showPage(int page);
 
     std::unique_ptr<TWorkbookReader> m_reader;

@@ -124,6 +124,11 @@ TEmployeeImporterFrm::TEmployeeImporterFrm(QWidget *parent) : TImportersFrm(pare
     };
 }
 
+QStringList TEmployeeImporterFrm::KnownTitles() const
+{
+    return TEmployeeImport::Captions();
+}
+
 bool TEmployeeImporterFrm::BuildMapping()
 {
     m_import.SetSheet(Sheet());

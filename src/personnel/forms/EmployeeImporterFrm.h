@@ -51,6 +51,7 @@ public:
 
 protected:
     bool BuildMapping() override;
+    QStringList KnownTitles() const override;
     bool LoadPreview() override;
     void ImportRows() override;
 

@@ -42,6 +42,14 @@ void TEmployeeImport::SetSheet(TSheetData sheet)
     m_issueAt.clear();
 }
 
+QStringList TEmployeeImport::Captions()
+{
+    QStringList captions;
+    for (int t = 0; t < TargetCount(); ++t)
+        captions << Target(t).Caption();
+    return captions;
+}
+
 void TEmployeeImport::SetSource(int target, int column)
 {
     if (target >= 0 && target < TargetCount())

@@ -49,6 +49,8 @@ public:
     // ---- mapping -------------------------------------------------------------------------
     static int TargetCount() { return int(EmployeeImportTargets().size()); }
     static const TImportTarget &Target(int t) { return EmployeeImportTargets()[t]; }
+    // The captions of all fields: the titles by which a reader finds the title row.
+    static QStringList Captions();
     // The source column of a field (-1: none).
     int Source(int target) const { return m_source.value(target, -1); }
     void SetSource(int target, int column);

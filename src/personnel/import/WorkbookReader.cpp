@@ -126,24 +126,25 @@ bool TWorkbookReader::ReadSheet(int index, TSheetData &out, const TReadProgress 
     if (!readRows(index, raw, progress))
         return false;
 
-    // The first row with a value holds the titles; the width is the last column that has a
-    // title or a value anywhere.
-    int titleRow = -1;
-    int width = 0;
-    for (int i = 0; i < raw.size(); ++i) {
-        const TSheetRow &cells = raw[i].cells;
-        int last = -1;
-        for (qsizetype k = cells.columns().size() - 1; k >= 0 && last < 0; --k)
-            if (!IsBlank(cells.values()[k]))
-                last = cells.columns()[k];
-        if (last < 0)
-            continue;
-        if (titleRow < 0)
-            titleRow = i;
-        width = std::max(width, last + 1);
-    }
-    if (titleRow < 0)
+    const int titleRow = findTitleRow(raw);
+    if (titleRow < 0) {
+        if (m_titleRow > 0)
+            return fail(QStringLiteral("工作表\"%1\"的第%2行是空的, 没有列标题. 请指定标题所在的行.")
+                            .arg(SheetNames()[index]).arg(m_titleRow));
         return true;   // an empty sheet: no titles, no rows
+    }
+    out.titleRow = raw[titleRow].number;
+
+    // The width is the last column that has a title or a value in the title row or below.
+    int width = 0;
+    for (int i = titleRow; i < raw.size(); ++i) {
+        const TSheetRow &cells = raw[i].cells;
+        for (qsizetype k = cells.columns().size() - 1; k >= 0; --k)
+            if (!IsBlank(cells.values()[k])) {
+                width = std::max(width, cells.columns()[k] + 1);
+                break;
+            }
+    }
 
     // Titles: a column without one is named by its letters, a repeated one gets a number, so
     // that every column can be chosen by its name.
@@ -177,6 +178,43 @@ bool TWorkbookReader::ReadSheet(int index, TSheetData &out, const TReadProgress 
         out.rowNumbers.append(raw[i].number);
     }
     return true;
+}
+
+void TWorkbookReader::SetKnownTitles(const QStringList &titles)
+{
+    m_knownTitles.clear();
+    for (const QString &t : titles)
+        m_knownTitles << t.simplified().toLower();
+}
+
+int TWorkbookReader::findTitleRow(const QVector<TRawRow> &raw) const
+{
+    int firstFilled = -1;
+    for (int i = 0; i < raw.size(); ++i) {
+        const TSheetRow &cells = raw[i].cells;
+        if (m_titleRow > 0) {
+            if (raw[i].number < m_titleRow)
+                continue;
+            if (raw[i].number > m_titleRow)
+                return -1;
+        }
+        int known = 0;
+        bool filled = false;
+        for (const QVariant &v : cells.values()) {
+            if (IsBlank(v))
+                continue;
+            filled = true;
+            if (v.typeId() == QMetaType::QString && m_knownTitles.contains(v.toString().simplified().toLower()))
+                ++known;
+        }
+        if (!filled)
+            continue;
+        if (m_titleRow > 0 || known >= 2)
+            return i;
+        if (firstFilled < 0)
+            firstFilled = i;
+    }
+    return m_titleRow > 0 ? -1 : firstFilled;
 }
 
 QDate TWorkbookReader::SerialDate(double serial, bool date1904)

@@ -1,7 +1,8 @@
 #pragma once
 // Reading the rows of a worksheet for the employee import, whatever the file: an Excel 97-2003
-// workbook (.xls), an Excel 2007+ workbook (.xlsx) or a comma-separated text file (.csv). The
-// first row of a sheet holds the column titles; every other row is read as typed cells:
+// workbook (.xls), an Excel 2007+ workbook (.xlsx) or a comma-separated text file (.csv). One
+// row of a sheet holds the column titles (rows above it, such as a title "2026年新进员工花名册"
+// merged across the columns, are ignored); every row below it is read as typed cells:
 //   - an empty cell: a null QVariant;
 //   - a number: double (as the workbook stores it, so 18 digits have already lost the last 3);
 //   - a text: QString;  a yes/no cell: bool;
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -44,7 +46,8 @@ private:
 struct TSheetData {
     QStringList titles;                 // one per column, unique and never empty
     QVector<TSheetRow> rows;            // data rows (rows with no value at all are left out)
-    QVector<int> rowNumbers;            // the sheet row (1 = the title row) of each data row
+    QVector<int> rowNumbers;            // the sheet row (1-based) of each data row
+    int titleRow = 0;                   // the sheet row of the titles (0: the sheet is empty)
 };
 
 // Called now and then with the share done (0..1000); returning false cancels the reading.
@@ -60,6 +63,11 @@ public:
     static std::unique_ptr<TWorkbookReader> Open(const QString &path, QString *error);
 
     virtual QStringList SheetNames() const = 0;
+    // The sheet row (1-based) that holds the column titles; 0 (the default) finds it: the first
+    // row in which at least two cells equal known titles (any letter case), or, when no row
+    // does, the first row with a value.
+    void SetTitleRow(int row) { m_titleRow = std::max(row, 0); }
+    void SetKnownTitles(const QStringList &titles);
     // Reads one sheet. False with Error() set when the sheet cannot be read or the reading was
     // cancelled (Cancelled() tells which).
     bool ReadSheet(int index, TSheetData &out, const TReadProgress &progress = {});
@@ -98,4 +106,9 @@ protected:
     bool cancel();
     QString m_error;
     bool m_cancelled = false;
+
+private:
+    int findTitleRow(const QVector<TRawRow> &raw) const;
+    int m_titleRow = 0;
+    QStringList m_knownTitles;   // simplified, lower case
 };
