@@ -21,6 +21,36 @@ const char *const kUsage =
     "  --dry-run    只检查, 不写入数据库\n"
     "标题与字段标签相同的列自动对应. 只有全部行都导入成功时退出码才是0.\n";
 
+// What to do when the chosen sheet lacks a required column: when the workbook has other sheets,
+// they are named and the one whose titles give every required field is suggested by --sheet.
+QString missingColumnsHint(TWorkbookReader &reader, int sheet, const QStringList &missing)
+{
+    const QStringList names = reader.SheetNames();
+    QString text = QStringLiteral("工作表\"%1\"中必须的字段\"%2\"没有对应的列.")
+                       .arg(names[sheet], missing.join(QStringLiteral("\", \"")));
+    if (names.size() < 2)
+        return text + QStringLiteral(" 请用 --header-row N 指定标题所在的行, 或用 --map \"列标题=字段\" 指定对应关系.\n");
+    QStringList listed;
+    int fits = -1;
+    reader.SetTitleRow(0);
+    for (int i = 0; i < names.size(); ++i) {
+        listed << QStringLiteral("%1 %2").arg(i + 1).arg(names[i]);
+        TSheetData other;
+        if (fits >= 0 || i == sheet || !reader.ReadSheet(i, other))
+            continue;
+        TEmployeeImport probe;
+        probe.SetSheet(std::move(other));
+        probe.PresetMapping();
+        if (probe.MissingRequired().isEmpty())
+            fits = i;
+    }
+    text += QStringLiteral(" 工作簿中的工作表: %1.").arg(listed.join(QStringLiteral(", ")));
+    if (fits >= 0)
+        return text + QStringLiteral(" 职员名单在工作表\"%1\"上: 请加 --sheet %2 再导入.\n").arg(names[fits]).arg(fits + 1);
+    return text + QStringLiteral(" 请用 --sheet N 选择职员名单所在的工作表(从1数起), --header-row N "
+                                 "指定标题所在的行, 或用 --map \"列标题=字段\" 指定对应关系.\n");
+}
+
 int runImport(TCliContext &ctx)
 {
     QString file, sheetArg, mapArg;
@@ -100,8 +130,7 @@ int runImport(TCliContext &ctx)
                .arg(pairs.isEmpty() ? QStringLiteral("(无)") : pairs.join(QStringLiteral(", "))));
     const QStringList missing = import.MissingRequired();
     if (!missing.isEmpty()) {
-        CliErr(QStringLiteral("必须的字段\"%1\"没有对应的列; 请用 --map \"列标题=字段\" 指定.\n")
-                   .arg(missing.join(QStringLiteral("\", \""))));
+        CliErr(missingColumnsHint(*reader, sheet, missing));
         return 1;
     }
     import.LoadPreview();
