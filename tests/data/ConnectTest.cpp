@@ -150,6 +150,40 @@ TEST_P(ConnectTest, OlderVersionIsUpgradedInOneTransaction)
     EXPECT_THROW(TSchema::Prepare(Session, base + 1, steps(false)), EDatabaseError);
 }
 
+// The lookups by employee and by payroll month are index searches on a new database and on one
+// upgraded from the version before the indexes.
+TEST_P(ConnectTest, LookupIndexesComeWithNewAndUpgradedDatabases)
+{
+    auto indexes = [this] {
+        QSqlQuery q = Session.Select(isPg() ? QStringLiteral("select indexname from pg_indexes where schemaname = current_schema()")
+                                            : QStringLiteral("select name from sqlite_master where type = 'index'"));
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString().toLower();
+        return names;
+    };
+    const QStringList wanted = {QStringLiteral("contracts_empid"), QStringLiteral("empjout_empid"),
+                                QStringLiteral("trains_trnempid"), QStringLiteral("empdeduction_empid"),
+                                QStringLiteral("gz_monthemp_monthid"), QStringLiteral("gz_monthemp_empid")};
+    for (const QString &name : wanted)
+        EXPECT_TRUE(indexes().contains(name)) << "new database lacks " << name.toStdString();
+
+    for (const QString &name : wanted)
+        Session.Execute(QStringLiteral("drop index %1").arg(name));
+    Session.Execute(QStringLiteral("update sysversion set Version = 7"));
+    TSchema::Prepare(Session);
+    EXPECT_EQ(TSchema::StoredVersion(Session), TSchema::CurrentVersion());
+    for (const QString &name : wanted)
+        EXPECT_TRUE(indexes().contains(name)) << "upgrade did not add " << name.toStdString();
+    if (!isPg()) {
+        QSqlQuery plan = Session.Select(QStringLiteral("explain query plan select ContractId from contracts where EmpId = 7"));
+        QString text;
+        while (plan.next())
+            text += plan.value(3).toString();
+        EXPECT_TRUE(text.contains(QStringLiteral("contracts_EmpId"))) << text.toStdString();
+    }
+}
+
 INSTANTIATE_ENGINES(ConnectTest);
 
 TEST(DatabaseFile, NonDatabaseFileIsNeverTouched)

@@ -22,7 +22,7 @@ namespace {
 
 // Version 1 is the schema as shipped. An upgrade from version N-1 to N lives in the resource
 // ":/schema/upgrade_N.sql" and runs in the same transaction as the version update.
-constexpr int kCurrentVersion = 7;
+constexpr int kCurrentVersion = 8;
 
 QString readResource(const QString &name)
 {
@@ -57,6 +57,8 @@ void createObjects(TDatabase &db)
     if (!d.PreludeScript().isEmpty())
         runScript(db, readResource(d.PreludeScript()));
     runScript(db, d.MapDdlTypes(readResource(QStringLiteral("tables.sql"))));
+    for (const QString &index : TSchema::LookupIndexSql())
+        runScript(db, index);
     runScript(db, readResource(QStringLiteral("seed.sql")));
     runScript(db, QStringLiteral("create table sysversion (Version integer primary key);"));
     db.Execute(QStringLiteral("insert into sysversion (Version) values (:v)"), {MakeParam(QStringLiteral("v"), kCurrentVersion)});
@@ -127,6 +129,35 @@ void TSchema::Create(TDatabase &db)
 
 QString TSchema::TablesScript() { return readResource(QStringLiteral("tables.sql")); }
 
+QStringList TSchema::LookupIndexSql()
+{
+    // Table, index name suffix, columns.
+    static const char *const kIndexes[][3] = {
+        {"empjout", "EmpId", "EmpId"},
+        {"empimages", "EmpId", "EmpId"},
+        {"relationship", "EmpId", "EmpId"},
+        {"workstory", "EmpId", "EmpId"},
+        {"education", "EmpId", "EmpId"},
+        {"contracts", "EmpId", "EmpId"},
+        {"certificates", "EmpId", "EmpId"},
+        {"postmove", "EmpId", "EmpId"},
+        {"vacation", "EmpId", "EmpId"},
+        {"rewards", "EmpId", "EmpId"},
+        {"tests", "EmpId", "EmpId"},
+        {"empdeduction", "EmpId", "EmpId"},
+        {"Trains", "TrnEmpid", "TrnEmpid"},
+        {"Trains", "TrnCourseId", "TrnCourseId"},
+        {"gz_monthemp", "MonthId", "MonthId, EmpId"},
+        {"gz_monthemp", "EmpId", "EmpId"},
+        {"gz_accountfields", "AcountId", "AcountId"},
+    };
+    QStringList out;
+    for (const auto &ix : kIndexes)
+        out << QStringLiteral("create index if not exists %1_%2 on %1 (%3)")
+                   .arg(QLatin1String(ix[0]), QLatin1String(ix[1]), QLatin1String(ix[2]));
+    return out;
+}
+
 QString TSchema::SalaryTableIndexSql(const QString &table)
 {
     return QStringLiteral("create index if not exists %1_MonthempId on %1 (MonthempId)").arg(table);
@@ -156,6 +187,8 @@ QString TSchema::ShippedUpgrade(TDatabase &db, int version)
                                                                        : readResource(QStringLiteral("upgrade_%1.sql").arg(version));
     if (version == 3)
         script += forEachSalaryTable(db, &TSchema::SalaryTableIndexSql);
+    if (version == 8)
+        script += LookupIndexSql().join(QStringLiteral(";\n")) + QStringLiteral(";\n");
     return script;
 }
 

@@ -1,0 +1,3 @@
+-- Indexes on the columns the lookups and joins use: the employee of every sub-record, the
+-- month and employee of a salary row, the set of a salary item. The loader appends the
+-- "create index" statements (the same ones a new database gets) to this step.
