@@ -1,4 +1,5 @@
-// Payroll: the formula evaluator alone, and month creation, opening a sheet with every row
+// Payroll: the formula evaluator alone, and month creation (empty, and copying the month
+// before), opening a sheet with every row
 // calculated and saving it, for 10,000 employees under the sample account set (30 items, 20
 // calculated); then the same month in the salary sheet window (opened with its grid and
 // footer sums, and saved from the toolbar). SQLite always; PostgreSQL too when ORGBOOK_TEST_PG
@@ -83,6 +84,27 @@ void BM_CreateMonth(benchmark::State &state)
             state.SkipWithError("not created");
         state.PauseTiming();
         TgzMonthSet::DeleteMonth(ym);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Employees);
+    state.SetLabel(server ? "postgres" : "sqlite");
+}
+
+// "新建" of the month after the sheet's, copying its values: the month rows and salary rows are
+// inserted and then updated from the month before in the same transaction.
+void BM_CreateMonthCopying(benchmark::State &state)
+{
+    const bool server = state.range(0) == 1;
+    if (!prepare(server)) {
+        state.SkipWithError("no database");
+        return;
+    }
+    const TYearMonth next = SheetMonth.Next();
+    for (auto _ : state) {
+        if (!TgzMonthSet::CreateMonthCopying(next, true))
+            state.SkipWithError("not created");
+        state.PauseTiming();
+        TgzMonthSet::DeleteMonth(next);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Employees);
@@ -197,6 +219,7 @@ void BM_SheetWindowSave(benchmark::State &state)
 
 BENCHMARK(BM_FormulaEvaluate)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_CreateMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CreateMonthCopying)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveSheet)->Args({0, Employees})->Args({0, 1})->Args({1, Employees})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SheetWindowOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

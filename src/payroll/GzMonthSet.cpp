@@ -106,10 +106,12 @@ bool TgzMonthSet::CreateMonth(const TYearMonth &ym)
             "Jineng, JinengBZ) select :Base + row_number() over (order by ej.Code, e.Id), :MonthId, e.Id, ej.DutyDeptId, "
             "ej.DutyName, ej.EmployType, ej.JoinDate, ej.Gangchi, ej.GangchiBZ, ej.Jineng, ej.JinengBZ "
             "from employee e, empjoin ej where ej.EmpId=e.Id and e.JoutId is null"), mp);
+        QStringList written{QStringLiteral("gz_monthemp")};
         // An assignment naming a set that no longer exists gives only the month row.
         for (const RgzAccount &a : TgzAccountSet::AllAccounts()) {
             if (a.Acountable.isEmpty())
                 continue;
+            written << a.Acountable;
             LockTable(a.Acountable);
             const int rowBase = NewKey(a.Acountable, QStringLiteral("Id")) - 1;
             const TgzRowDefaults d = GzRowDefaults(a.Id);
@@ -119,6 +121,8 @@ bool TgzMonthSet::CreateMonth(const TYearMonth &ym)
                             TDBParameters{MakeParam(QStringLiteral("Base"), rowBase), MakeParam(QStringLiteral("MonthId"), monthId),
                                           MakeParam(QStringLiteral("AccountId"), a.Id)} + d.Params);
         }
+        // The copy of the month before and the sheet that follow join the new rows.
+        Session.RefreshStatistics(written);
         return true;
     });
 }

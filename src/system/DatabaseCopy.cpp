@@ -123,6 +123,8 @@ void createLike(TDatabase &from, TDatabase &to, const QString &table)
         defs << def;
     }
     to.Execute(to.Dialect().MapDdlTypes(QStringLiteral("create table %1 (%2)").arg(table, defs.join(QStringLiteral(", ")))));
+    if (TSchema::IsSalaryTable(table))
+        to.Execute(TSchema::SalaryTableIndexSql(table));
 }
 
 // A stored empty binary (a photo of no bytes) stays empty: the drivers read it as a null
@@ -251,6 +253,8 @@ QList<RTableSum> TDatabaseCopy::Copy(TDatabase &from, TDatabase &to, const TProg
             if (!existing.contains(t))
                 createLike(from, to, t);
             copyTable(from, to, t, QStringLiteral("(%1/%2)").arg(i).arg(tables.size()), progress);
+            // The comparison below, and the first work on the copy, are planned for its size.
+            to.RefreshStatistics({t});
         }
         // Compared before the commit: a copy that differs is never left behind.
         if (progress)

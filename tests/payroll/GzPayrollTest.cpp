@@ -528,6 +528,23 @@ TEST_P(GzPayrollTest, SalaryTablesAreIndexedOnMonthempId)
     EXPECT_EQ(VarToInt(value(indexes)), 1);
 }
 
+// The server plans the copy of the month before, in the same transaction as the new month's
+// rows, knowing those rows (statistics taken before the commit).
+TEST_P(GzPayrollTest, NewMonthRowsHaveStatisticsBeforeTheCommit)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file engine plans without statistics";
+    const RgzAccount a = NewTestAccount("A");
+    NewTestItem(a, "基本工资");
+    employee(1, "张三", "01", 2020, a.Id);
+    employee(2, "李四", "01", 2020, a.Id);
+    InTransaction([&] {
+        ASSERT_TRUE(TgzMonthSet::CreateMonth({2026, 1}));
+        EXPECT_EQ(VarToInt(value("select reltuples from pg_class where relname='gz_monthemp'")), 2);
+        EXPECT_EQ(VarToInt(value("select reltuples from pg_class where relname='gz_accoutable1'")), 2);
+    });
+}
+
 TEST_P(GzPayrollTest, LockedMonthShowsStoredValuesAndRefusesChanges)
 {
     const RgzAccount a = NewTestAccount("A");

@@ -41,6 +41,12 @@ TEST_P(DatabaseCopyTest, FileToServerAndBackGivesIdenticalTables)
     EXPECT_EQ(VarToStr(server.SelectValue(QStringLiteral("select F2 from gz_accoutable1"))), QStringLiteral("0012"));
     EXPECT_TRUE(server.SelectValue(QStringLiteral("select Birthday from employee where Id=2")).isNull());
     EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from photo where EmpId=2 and Photo is not null and length(Photo)=0"))), 1);
+    // The copied salary table keeps the index its sheet is read by, and the server plans the
+    // copied tables for their size at once (no waiting for its background statistics).
+    EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from pg_indexes where tablename='gz_accoutable1' "
+                                                         "and indexname='gz_accoutable1_monthempid'"))),
+              1);
+    EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from pg_stats where tablename='employee' and attname='name'"))), 1);
 
     ASSERT_TRUE(back.Connect(DefaultConnectionString(FreshSqliteFile(tmp.path()))));
     TDatabaseCopy::Copy(server, back);

@@ -3,6 +3,7 @@
 #include "cli/Demo.h"
 
 #include "data/engine/Database.h"
+#include "data/engine/Schema.h"
 #include "data/hxLib.h"
 
 #include <QSqlQuery>
@@ -37,6 +38,8 @@ bool RunDemo(TDemoContext &ctx, QString *error)
             for (const TDemoStep &s : steps) {
                 ctx.Progress(s.name);
                 s.run(ctx);
+                // The next steps read what this one wrote, in the same transaction.
+                Session.RefreshStatistics(TSchema::TableNames(Session));
             }
         });
     } catch (const std::exception &e) {

@@ -429,6 +429,15 @@ void TDatabase::LockTable(const QString &table)
         Execute(lock);
 }
 
+void TDatabase::RefreshStatistics(const QStringList &tables)
+{
+    for (const QString &table : tables) {
+        const QString sql = Dialect().RefreshStatisticsSql(table);
+        if (!sql.isEmpty())
+            Execute(sql);
+    }
+}
+
 std::unique_ptr<TDBCommand> TDatabase::CreateCommand(const QString &sql)
 {
     return std::make_unique<TDBCommand>(*this, sql);

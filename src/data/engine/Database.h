@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -111,6 +112,9 @@ public:
     // Locks the table against other writers until the running transaction ends (key
     // allocation: max+1 must not be taken twice). Call it inside a transaction.
     void LockTable(const QString &table);
+    // Updates the planner's statistics of tables that just received or lost many rows, so that
+    // the next statements (in the same transaction too) are planned for their real size.
+    void RefreshStatistics(const QStringList &tables);
     // Time-out of statements and queries in seconds (300; 0 = none).
     int CommandTimeout() const { return m_commandTimeout; }
     void SetCommandTimeout(int seconds);

@@ -163,16 +163,21 @@ QString TSchema::SalaryTableIndexSql(const QString &table)
     return QStringLiteral("create index if not exists %1_MonthempId on %1 (MonthempId)").arg(table);
 }
 
+bool TSchema::IsSalaryTable(const QString &table)
+{
+    static const QRegularExpression name(QStringLiteral("^gz_accoutable[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
+    return name.match(table).hasMatch();
+}
+
 namespace {
 
 // The salary tables are made while the program runs, one per account set: an upgrade that
 // changes them all gets one statement per table that exists.
 QString forEachSalaryTable(TDatabase &db, const std::function<QString(const QString &)> &statement)
 {
-    static const QRegularExpression name(QStringLiteral("^gz_accoutable[0-9]+$"));
     QString out;
     for (const QString &t : TSchema::TableNames(db))
-        if (name.match(t).hasMatch())
+        if (TSchema::IsSalaryTable(t))
             out += statement(t) + QStringLiteral(";\n");
     return out;
 }

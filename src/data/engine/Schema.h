@@ -36,6 +36,8 @@ public:
     // The index of a salary table (gz_accoutable<n>) on MonthempId, which every sheet, history
     // and total joins on; created with the table, and for older tables by the upgrade to 3.
     static QString SalaryTableIndexSql(const QString &table);
+    // Is this the name of a salary table (gz_accoutable<n>, any case)?
+    static bool IsSalaryTable(const QString &table);
     // The indexes of the fixed tables on the columns the lookups and joins use (the employee
     // of every sub-record, the month and employee of a salary row); made with a new database,
     // and in older ones by the upgrade to 8.

@@ -78,6 +78,8 @@ public:
     }
     // Write transactions hold the file's write lock from their start.
     QString LockTableSql(const QString &) const override { return QString(); }
+    // Without statistics the planner takes every index as selective, which suits the lookups.
+    QString RefreshStatisticsSql(const QString &) const override { return QString(); }
     // The default database is created under a temporary name and moved into place whole.
     QString SchemaLockSql() const override { return QString(); }
     QString TableNamesSql() const override
@@ -189,6 +191,9 @@ public:
     {
         return QStringLiteral("lock table %1 in exclusive mode").arg(table);
     }
+    // Rows inserted by the running transaction count: the statements after a bulk insert in
+    // the same transaction are planned for the table's real size.
+    QString RefreshStatisticsSql(const QString &table) const override { return QStringLiteral("analyze %1").arg(table); }
     QString SchemaLockSql() const override { return QStringLiteral("select pg_advisory_xact_lock(74201301)"); }
     QString TableNamesSql() const override
     {

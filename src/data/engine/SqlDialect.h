@@ -41,6 +41,9 @@ public:
     // Locks a table for the rest of the running transaction (key allocation); empty when the
     // engine serialises writers itself.
     virtual QString LockTableSql(const QString &table) const = 0;
+    // Brings the planner's statistics of a table up to date after many rows were written to it
+    // (also within the running transaction); empty when the engine plans well without.
+    virtual QString RefreshStatisticsSql(const QString &table) const = 0;
     // Serialises schema creation and upgrades among connections for the running transaction;
     // empty when the engine needs none.
     virtual QString SchemaLockSql() const = 0;

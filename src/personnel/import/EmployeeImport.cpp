@@ -366,6 +366,7 @@ TImportOutcome TEmployeeImport::Import(const TImportProgress &progress)
                 if (progress && (i + 1) % 200 == 0 && !progress(i + 1, int(rows.size())))
                     throw TImportCancelled{};
             }
+            Session.RefreshStatistics({QStringLiteral("employee"), QStringLiteral("empjoin")});
         });
     } catch (const TRowRefused &refused) {
         out.result = TImportOutcome::Failed;
