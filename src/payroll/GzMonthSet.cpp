@@ -101,28 +101,36 @@ bool TgzMonthSet::CreateMonth(const TYearMonth &ym)
         LockTable(QStringLiteral("gz_monthemp"));
         const int base = NewKey(QStringLiteral("gz_monthemp"), QStringLiteral("Id")) - 1;
         const TDBParameters mp{MakeParam(QStringLiteral("Base"), base), MakeParam(QStringLiteral("MonthId"), monthId)};
-        Session.Execute(QStringLiteral(
+        const int monthRows = Session.Execute(QStringLiteral(
             "insert into gz_monthemp(Id, MonthId, EmpId, EmpDeptId, EmpDuty, EmployType, Joindate, Gangchi, GangchiBZ, "
             "Jineng, JinengBZ) select :Base + row_number() over (order by ej.Code, e.Id), :MonthId, e.Id, ej.DutyDeptId, "
             "ej.DutyName, ej.EmployType, ej.JoinDate, ej.Gangchi, ej.GangchiBZ, ej.Jineng, ej.JinengBZ "
             "from employee e, empjoin ej where ej.EmpId=e.Id and e.JoutId is null"), mp);
-        QStringList written{QStringLiteral("gz_monthemp")};
+        // Statistics are taken again where the new rows are a good share of the table (the
+        // first months): the keys below them tell about how many rows there were before. Later
+        // months add too little to change the plans, and analyzing would cost more than it saves.
+        QStringList grown;
+        auto noteGrowth = [&grown](const QString &table, int before, int added) {
+            if (added > before / 10)
+                grown << table;
+        };
+        noteGrowth(QStringLiteral("gz_monthemp"), base, monthRows);
         // An assignment naming a set that no longer exists gives only the month row.
         for (const RgzAccount &a : TgzAccountSet::AllAccounts()) {
             if (a.Acountable.isEmpty())
                 continue;
-            written << a.Acountable;
             LockTable(a.Acountable);
             const int rowBase = NewKey(a.Acountable, QStringLiteral("Id")) - 1;
             const TgzRowDefaults d = GzRowDefaults(a.Id);
-            Session.Execute(QStringLiteral("insert into %1(Id, MonthempId%2) select :Base + row_number() over (order by me.Id), "
+            const int salaryRows = Session.Execute(QStringLiteral("insert into %1(Id, MonthempId%2) select :Base + row_number() over (order by me.Id), "
                                            "me.Id%3 from gz_monthemp me, gz_accountemp ae where me.MonthId=:MonthId and "
                                            "ae.EmpId=me.EmpId and ae.AccountId=:AccountId").arg(a.Acountable, d.Columns, d.Values),
                             TDBParameters{MakeParam(QStringLiteral("Base"), rowBase), MakeParam(QStringLiteral("MonthId"), monthId),
                                           MakeParam(QStringLiteral("AccountId"), a.Id)} + d.Params);
+            noteGrowth(a.Acountable, rowBase, salaryRows);
         }
         // The copy of the month before and the sheet that follow join the new rows.
-        Session.RefreshStatistics(written);
+        Session.RefreshStatistics(grown);
         return true;
     });
 }
