@@ -20,7 +20,7 @@ int runReport(TCliContext &ctx)
     }
     int group = -1;
     QString title, out;
-    bool ok = true;
+    bool ok = true, table = false;
     for (int i = 0; i < ctx.args.size(); ++i) {
         const QString &a = ctx.args[i];
         const bool hasValue = i + 1 < ctx.args.size();
@@ -30,18 +30,20 @@ int runReport(TCliContext &ctx)
             title = ctx.args[++i];
         else if (a == u"--out" && hasValue)
             out = ctx.args[++i];
+        else if (a == u"--table")
+            table = true;
         else
             ok = false;
         if (!ok)
             break;
     }
     if (!ok || group < 0 || out.isEmpty()) {
-        CliErr(QStringLiteral("用法: orgbook-cli report --group N [--title 标题] --out 文件(.pdf .png .jpg .html .xlsx .odt)\n"));
+        CliErr(QStringLiteral("用法: orgbook-cli report --group N [--title 标题] [--table] --out 文件(.pdf .png .jpg .html .xlsx .odt)\n"));
         return 2;
     }
     try {
         LoadAppObjects();
-        const TExportResult r = RenderReportGroup(group, title, out);
+        const TExportResult r = RenderReportGroup(group, title, out, table);
         if (!r.ok) {
             CliErr((r.error.isEmpty() ? QStringLiteral("报表输出已取消.") : r.error) + QLatin1Char('\n'));
             return 1;
@@ -57,7 +59,7 @@ int runReport(TCliContext &ctx)
 }
 
 TCliRegistrar reg({QStringLiteral("report"),
-                   QStringLiteral("report --group N [--title T] --out FILE | --list   报表组的模板(无此标题时为自动表格)输出到 PDF/PNG/JPG/HTML/XLSX/ODT 文件; --list 列出已登记的报表组"),
+                   QStringLiteral("report --group N [--title T] [--table] --out FILE | --list   报表组的模板(无此标题时为自动表格)输出到 PDF/PNG/JPG/HTML/XLSX/ODT 文件; --table 输出为一个 HTML 表格; --list 列出已登记的报表组"),
                    true, true, runReport});
 
 } // namespace

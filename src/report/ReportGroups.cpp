@@ -20,16 +20,16 @@ const TReportGroup *FindReportGroup(int group)
     return group < it->second.group + it->second.span ? &it->second : nullptr;
 }
 
-TExportResult RenderReportGroup(int group, const QString &title, const QString &fileName)
+TExportResult RenderReportGroup(int group, const QString &title, const QString &fileName, bool table)
 {
     TExportResult result;
-    const QString format = RptFormatOfFile(fileName);
+    const QString format = table ? RptTableFormat() : RptFormatOfFile(fileName);
     if (format.isEmpty()) {
         result.error = QStringLiteral("无法识别输出文件的格式: %1 (可用: pdf, png, jpg, html, xlsx, odt)").arg(fileName);
         return result;
     }
     const TReportGroup *reg = FindReportGroup(group);
-    if (!reg) {
+    if (!reg || !reg->open) {
         result.error = QStringLiteral("报表组 %1 没有登记默认数据.").arg(group);
         return result;
     }

@@ -17,7 +17,9 @@
 //
 // A group may also bring its own layouts for templates nobody has designed yet (instead of
 // the automatic table): the layout function receives the group, the template's title and the
-// data sets, and returns an empty template to fall back to the automatic table.
+// data sets, and returns an empty template to fall back to the automatic table. Its ready
+// styles are the titles a print dialog of the group offers before any style was stored
+// (TReportReadyStyles; a group printed only from windows may register them without data).
 #include "report/RptTemplate.h"
 #include "system/GridExport.h"
 
@@ -41,6 +43,7 @@ struct TReportGroup {
     QString caption;
     TReportGroupOpener open;
     TReportGroupLayout layout;    // may be empty
+    QStringList ready;            // ready styles (titles)
 };
 
 std::map<int, TReportGroup> &ReportGroups();
@@ -49,14 +52,28 @@ const TReportGroup *FindReportGroup(int group);
 
 struct TReportGroupRegistrar {
     TReportGroupRegistrar(int group, const QString &caption, TReportGroupOpener open, int span = 1,
-                          TReportGroupLayout layout = {})
+                          TReportGroupLayout layout = {}, const QStringList &ready = {})
     {
-        ReportGroups()[group] = {group, span, caption, std::move(open), std::move(layout)};
+        TReportGroup &g = ReportGroups()[group];
+        const QStringList earlier = g.ready;
+        g = {group, span, caption, std::move(open), std::move(layout), ready.isEmpty() ? earlier : ready};
+    }
+};
+
+// The ready styles of a group (or of a family of groups, with span) printed from windows only.
+struct TReportReadyStyles {
+    TReportReadyStyles(int group, const QStringList &titles, int span = 1)
+    {
+        TReportGroup &g = ReportGroups()[group];
+        g.group = group;
+        g.span = qMax(g.span, span);
+        g.ready = titles;
     }
 };
 
 // Renders the group's template of that title over the group's default data to a file whose
 // format follows its extension (pdf, png, jpg, html, xlsx, odt); a title that names no stored
-// template renders the automatic table report. Failures come back in the result (no file is
-// left behind); database errors propagate.
-TExportResult RenderReportGroup(int group, const QString &title, const QString &fileName);
+// template renders the automatic table report. table writes the report's rows as one HTML
+// table instead. Failures come back in the result (no file is left behind); database errors
+// propagate.
+TExportResult RenderReportGroup(int group, const QString &title, const QString &fileName, bool table = false);

@@ -5,6 +5,7 @@
 #include "report/RptBarcode.h"
 
 #include <QDate>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTime>
@@ -71,10 +72,10 @@ TRptDocument::TRptDocument(TRptTemplate tpl, TRptData data) : m_tpl(std::move(tp
 {
     m_tpl.SortBands();
     for (size_t i = 0; i < m_tpl.bands.size(); ++i) {
-        if (m_tpl.bands[i].type == TRptBandType::MasterData) {
+        if (m_tpl.bands[i].type == TRptBandType::MasterData && m_master < 0)
             m_master = int(i);
-            break;
-        }
+        for (const TRptObject &o : m_tpl.bands[i].objects)
+            m_sets = qMax(m_sets, o.columnSet);
     }
 }
 
@@ -85,14 +86,60 @@ QString TRptDocument::DefaultFontFamily()
     return QStringLiteral("WenQuanYi Zen Hei");
 }
 
+namespace {
+
+// Whether a family has a face of its own at bold weight (asked once per family).
+bool hasRealBold(const QString &family)
+{
+    static QHash<QString, bool> known;
+    auto it = known.constFind(family);
+    if (it != known.constEnd())
+        return *it;
+    bool bold = false;
+    for (const QString &style : QFontDatabase::styles(family))
+        bold = bold || QFontDatabase::weight(family, style) >= QFont::DemiBold;
+    known.insert(family, bold);
+    return bold;
+}
+
+} // namespace
+
 QFont TRptDocument::ObjectFont(const TRptObject &o)
 {
-    QFont f(o.fontFamily.isEmpty() ? DefaultFontFamily() : o.fontFamily);
+    const QString family = o.fontFamily.isEmpty() ? DefaultFontFamily() : o.fontFamily;
+    QFont f(family);
     f.setPixelSize(fontPixels(o.fontSize));
-    f.setBold(o.bold);
+    f.setBold(o.bold && hasRealBold(family));
     f.setItalic(o.italic);
     f.setUnderline(o.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QFont TRptDocument::FittingFont(const TRptObject &o, const QString &text, double width, double height)
+{
+    QFont f = ObjectFont(o);
+    if (text.isEmpty())
+        return f;
+    const int flags = textFlags(o);
+    auto fits = [&](const QFont &font) {
+        const QRectF need = QFontMetricsF(font).boundingRect(QRectF(0, 0, qMax(1.0, width), 1e7), flags, text);
+        return need.width() <= width + 0.01 && need.height() <= height + 0.01;
+    };
+    if (fits(f))
+        return f;
+    // First the size the measured overflow asks for, then smaller steps until it fits.
+    const QFontMetricsF fm(f);
+    const QRectF need = fm.boundingRect(QRectF(0, 0, qMax(1.0, width), 1e7), flags, text);
+    double k = 1;
+    if (need.width() > width)
+        k = qMin(k, width / need.width());
+    if (need.height() > height)
+        k = qMin(k, (o.wordWrap || o.stretch) ? std::sqrt(height / need.height()) : height / need.height());
+    int px = qMax(1, int(std::floor(f.pixelSize() * k)));
+    f.setPixelSize(px);
+    while (px > 1 && !fits(f))
+        f.setPixelSize(px = qMax(1, int(px * 0.9)));
     return f;
 }
 
@@ -107,13 +154,32 @@ TDataSet *TRptDocument::bandSet(int band) const
 int TRptDocument::PageCount()
 {
     layout();
+    return int(m_pages.size()) * m_sets;
+}
+
+int TRptDocument::RowPageCount()
+{
+    layout();
     return int(m_pages.size());
 }
 
 const std::vector<TRptPlaced> &TRptDocument::PageBands(int page)
 {
     layout();
-    return m_pages.at(size_t(page));
+    if (page < 0 || page >= PageCount())
+        throw std::out_of_range("report page");
+    return m_pages[size_t(page) % m_pages.size()];
+}
+
+int TRptDocument::PageColumnSet(int page)
+{
+    layout();
+    return page / int(m_pages.size()) + 1;
+}
+
+bool TRptDocument::Shows(const TRptObject &o, int page)
+{
+    return o.columnSet == 0 || m_sets == 1 || o.columnSet == PageColumnSet(page);
 }
 
 double TRptDocument::bandHeight(int band, const TRptPlaced &at)
@@ -480,10 +546,11 @@ void TRptDocument::DrawObject(QPainter &p, const TRptObject &o, const QRectF &r,
             p.fillRect(r, o.fill);
         const QString text = ObjectText(o, at, page);
         if (!text.isEmpty()) {
-            p.setFont(ObjectFont(o));
-            p.setPen(o.color);
             const double pad = 0.5 * kUnit;
-            p.drawText(r.adjusted(pad, 0, -pad, 0), textFlags(o), text);
+            const QRectF box = r.adjusted(pad, 0, -pad, 0);
+            p.setFont(FittingFont(o, text, box.width(), box.height()));
+            p.setPen(o.color);
+            p.drawText(box, textFlags(o), text);
         }
         break;
     }
@@ -525,8 +592,7 @@ void TRptDocument::DrawObject(QPainter &p, const TRptObject &o, const QRectF &r,
 
 void TRptDocument::RenderPage(int page, QPainter &p, double scale)
 {
-    layout();
-    if (page < 0 || page >= int(m_pages.size()))
+    if (page < 0 || page >= PageCount())
         return;
     p.save();
     p.scale(scale / kUnit, scale / kUnit);
@@ -534,12 +600,14 @@ void TRptDocument::RenderPage(int page, QPainter &p, double scale)
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const double left = m_tpl.page.left;
-    for (const TRptPlaced &at : m_pages[size_t(page)]) {
+    for (const TRptPlaced &at : PageBands(page)) {
         const TRptBand &b = m_tpl.bands[size_t(at.band)];
         const QRectF clip(0, at.y * kUnit, m_tpl.page.width * kUnit, at.h * kUnit + 0.5);
         p.save();
         p.setClipRect(clip.adjusted(0, -kUnit, 0, kUnit));
         for (const TRptObject &o : b.objects) {
+            if (!Shows(o, page))
+                continue;
             double h = o.h;
             // Objects that reach the band's bottom follow it when the band stretches, so
             // the borders of a table row stay closed.

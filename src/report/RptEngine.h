@@ -57,9 +57,19 @@ public:
     QSizeF PageSizeMm() const { return {m_tpl.page.width, m_tpl.page.height}; }
     bool Landscape() const { return m_tpl.page.landscape; }
 
-    // Lays out every page (once); the number of pages (at least 1).
+    // Lays out every page (once); the number of pages (at least 1): the pages of the rows
+    // times the column sets.
     int PageCount();
+    // The bands placed on a page (a page of a later column set places the same bands as the
+    // page of the first set over the same rows).
     const std::vector<TRptPlaced> &PageBands(int page);
+    // The pages over the rows (one column set's pages).
+    int RowPageCount();
+    // Number of column sets (1 when the template has none) and the set a page prints (1-based).
+    int ColumnSets() const { return m_sets; }
+    int PageColumnSet(int page);
+    // Whether an object prints on a page (its column set is the page's, or it has none).
+    bool Shows(const TRptObject &o, int page);
 
     // Paints page (0-based) with the painter's origin at the paper's top left; scale = device
     // units per millimetre. The painter's state is restored afterwards.
@@ -75,8 +85,12 @@ public:
     // Draws one object into r (layout units: 1/10 mm) for a placed band.
     void DrawObject(QPainter &p, const TRptObject &o, const QRectF &r, const TRptPlaced &at, int page);
 
-    // Font of a text object in layout units (1/10 mm).
+    // Font of a text object in layout units (1/10 mm). Bold takes the family's real bold face;
+    // a family without one prints regular (a painted-on bold smears Chinese characters).
     static QFont ObjectFont(const TRptObject &o);
+    // The font a text is drawn with in a box of width x height layout units: the object's font,
+    // made smaller when the text would not fit (never below one pixel), so nothing is cut.
+    static QFont FittingFont(const TRptObject &o, const QString &text, double width, double height);
     static QString DefaultFontFamily();
 
 private:
@@ -95,4 +109,5 @@ private:
     std::vector<std::vector<TRptPlaced>> m_pages;
     QHash<QString, QImage> m_fileImages;
     int m_master = -1;          // index of the first master band
+    int m_sets = 1;             // column sets
 };

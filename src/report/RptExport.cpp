@@ -180,6 +180,8 @@ TExportResult toHtml(TRptDocument &doc, const QString &fileName, const TExportPr
         for (const TRptPlaced &at : doc.PageBands(pg)) {
             const TRptBand &band = tpl.bands[size_t(at.band)];
             for (const TRptObject &o : band.objects) {
+                if (!doc.Shows(o, pg))
+                    continue;
                 double h = o.h;
                 if (at.h > band.height && std::fabs(o.y + o.h - band.height) < 0.01 && o.type != TRptObjectType::Line)
                     h = at.h - o.y;
@@ -263,6 +265,51 @@ TExportResult toHtml(TRptDocument &doc, const QString &fileName, const TExportPr
     return r;
 }
 
+// One table of the report's rows: the title as its caption, the column captions as its head.
+TExportResult toHtmlTable(TRptDocument &doc, const QString &fileName, const TExportProgress &progress)
+{
+    TRptTable table(doc);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(QStringLiteral("无法创建文件 %1\r\n%2").arg(fileName, file.errorString()));
+    const QString title = TGridExport::HtmlEscape(doc.Template().title);
+    QByteArray out;
+    out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + title.toUtf8() +
+           "</title>\n<style>\ntable{border-collapse:collapse;font-family:'" + TRptDocument::DefaultFontFamily().toUtf8() +
+           "',sans-serif;font-size:10pt}\ncaption{font-size:14pt;font-weight:bold;padding:4px}\n"
+           "th,td{border:1px solid #888;padding:2px 6px;white-space:nowrap;mso-number-format:'\\@'}\n"
+           "th{background:#e8e8e8}\n</style>\n</head>\n<body>\n<table>\n<caption>" + title.toUtf8() +
+           "</caption>\n<thead><tr>";
+    for (int c = 0; c < table.ColumnCount(); ++c)
+        out += "<th>" + TGridExport::HtmlEscape(table.Caption(c)).toUtf8() + "</th>";
+    out += "</tr></thead>\n<tbody>\n";
+    const int rows = table.RowCount();
+    for (int r = 0; r < rows; ++r) {
+        out += "<tr>";
+        for (int c = 0; c < table.ColumnCount(); ++c)
+            out += "<td>" + TGridExport::HtmlEscape(table.Text(r, c)).replace(u'\n', QStringLiteral("<br>")).toUtf8() + "</td>";
+        out += "</tr>\n";
+        if (out.size() > (1 << 20)) {
+            if (file.write(out) != out.size()) {
+                file.cancelWriting();
+                return failed(QStringLiteral("无法写入文件 %1\r\n%2").arg(fileName, file.errorString()));
+            }
+            out.clear();
+        }
+        if ((r + 1) % 256 == 0 && !progressed(progress, r + 1, rows)) {
+            file.cancelWriting();
+            return cancelled();
+        }
+    }
+    out += "</tbody>\n</table>\n</body>\n</html>\n";
+    if (file.write(out) != out.size() || !file.commit())
+        return failed(QStringLiteral("无法写入文件 %1\r\n%2").arg(fileName, file.errorString()));
+    TExportResult r;
+    r.ok = true;
+    r.rows = rows;
+    return r;
+}
+
 TExportResult toOdt(TRptDocument &doc, const QString &fileName, const TExportProgress &progress)
 {
     TRptTable table(doc);
@@ -318,6 +365,7 @@ const QList<TRptExportFormat> &RptExportFormats()
         {QStringLiteral("pdf"), QStringLiteral("PDF文档"), QStringLiteral("pdf"), QStringLiteral("PDF文档 (*.pdf)")},
         {QStringLiteral("xlsx"), QStringLiteral("Excel工作簿"), QStringLiteral("xlsx"), QStringLiteral("Excel工作簿 (*.xlsx)")},
         {QStringLiteral("html"), QStringLiteral("Html网页"), QStringLiteral("html"), QStringLiteral("Html网页 (*.html *.htm)")},
+        {QStringLiteral("table"), QStringLiteral("Html表格"), QStringLiteral("html"), QStringLiteral("Html表格 (*.html *.htm)")},
         {QStringLiteral("odt"), QStringLiteral("OpenDocument文本"), QStringLiteral("odt"), QStringLiteral("OpenDocument文本 (*.odt)")},
         {QStringLiteral("png"), QStringLiteral("PNG图片"), QStringLiteral("png"), QStringLiteral("PNG图片 (*.png)")},
         {QStringLiteral("jpg"), QStringLiteral("JPEG图片"), QStringLiteral("jpg"), QStringLiteral("JPEG图片 (*.jpg *.jpeg)")},
@@ -338,9 +386,16 @@ QString RptFormatOfFile(const QString &fileName)
     return QString();
 }
 
+QString RptTableFormat()
+{
+    return QStringLiteral("table");
+}
+
 TExportResult RptExportFile(TRptDocument &doc, const QString &fileName, const QString &format,
                             const TExportProgress &progress)
 {
+    if (format == RptTableFormat())
+        return toHtmlTable(doc, fileName, progress);
     if (format == u"pdf")
         return toPdf(doc, fileName, progress);
     if (format == u"png")
@@ -382,7 +437,8 @@ bool RptPrint(TRptDocument &doc, QPrinter &printer, int first, int last)
 TRptTable::TRptTable(TRptDocument &doc) : m_doc(doc)
 {
     const TRptTemplate &tpl = doc.Template();
-    // Columns: the data band's texts across the page (or, without one, the first band's).
+    // Columns: the data band's texts across the page (or, without one, the first band's),
+    // set by set: those of every set first, then the first set's, the second set's ...
     const TRptBand *source = tpl.FindBand(TRptBandType::MasterData);
     if (!source && !tpl.bands.empty())
         source = &tpl.bands.front();
@@ -391,41 +447,49 @@ TRptTable::TRptTable(TRptDocument &doc) : m_doc(doc)
         for (const auto &o : source->objects)
             if (o.type == TRptObjectType::Text)
                 texts.push_back(&o);
-        std::sort(texts.begin(), texts.end(), [](auto *a, auto *b) { return a->x < b->x; });
+        std::stable_sort(texts.begin(), texts.end(), [](auto *a, auto *b) {
+            return a->columnSet != b->columnSet ? a->columnSet < b->columnSet : a->x < b->x;
+        });
         for (auto *o : texts)
-            m_cols.push_back({o->x, o->x + o->w});
+            m_cols.push_back({o->columnSet, o->x, o->x + o->w});
     }
     if (m_cols.empty())
-        m_cols.push_back({0, tpl.page.BodyWidth()});
+        m_cols.push_back({0, 0, tpl.page.BodyWidth()});
     for (size_t i = 0; i < m_cols.size(); ++i)
         m_captions << QString();
     if (const TRptBand *head = tpl.FindBand(TRptBandType::PageHeader)) {
         for (const auto &o : head->objects) {
-            if (o.type != TRptObjectType::Text)
+            if (o.type != TRptObjectType::Text || o.text.contains(u'['))
                 continue;
-            const int c = columnOf(o.x, o.x + o.w);
-            if (c >= 0 && m_captions[c].isEmpty() && !o.text.contains(u'['))
+            const int c = columnOf(o);
+            if (c >= 0 && m_captions[c].isEmpty())
                 m_captions[c] = o.text;
         }
     }
-    const int pages = doc.PageCount();
+    // The rows: every set prints the same bands, so the first set's pages give them all.
+    const int pages = doc.RowPageCount();
     for (int pg = 0; pg < pages; ++pg) {
         const auto &placed = doc.PageBands(pg);
         for (int i = 0; i < int(placed.size()); ++i) {
             const TRptBandType t = tpl.bands[size_t(placed[size_t(i)].band)].type;
-            if (t == TRptBandType::PageHeader || t == TRptBandType::PageFooter || t == TRptBandType::ColumnFooter)
+            if (t == TRptBandType::PageHeader || t == TRptBandType::PageFooter || t == TRptBandType::ColumnFooter ||
+                t == TRptBandType::ReportTitle)
                 continue;
             m_rows.push_back({pg, i});
         }
     }
 }
 
-int TRptTable::columnOf(double left, double right) const
+// The column an object belongs to: the one of its set it overlaps most (an object printed in
+// every set may belong to any).
+int TRptTable::columnOf(const TRptObject &o) const
 {
     int best = -1;
     double bestOverlap = 0;
     for (size_t c = 0; c < m_cols.size(); ++c) {
-        const double overlap = qMin(right, m_cols[c].right) - qMax(left, m_cols[c].left);
+        if (o.columnSet != 0 && m_cols[c].set != 0 && m_cols[c].set != o.columnSet)
+            continue;
+        const double overlap = qMin(o.x + o.w, m_cols[c].right) - qMax(o.x, m_cols[c].left);
         if (overlap > bestOverlap) {
             bestOverlap = overlap;
             best = int(c);
@@ -443,7 +507,7 @@ QString TRptTable::Text(int row, int col) const
     for (const auto &o : band.objects) {
         if (o.type != TRptObjectType::Text)
             continue;
-        int c = columnOf(o.x, o.x + o.w);
+        int c = columnOf(o);
         if (c < 0)
             c = 0;
         if (c == col) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 class TRptDocument;
+struct TRptObject;
 class QPrinter;
 
 struct TRptExportFormat {
@@ -21,6 +22,9 @@ struct TRptExportFormat {
 const QList<TRptExportFormat> &RptExportFormats();
 // The format of a file name by its extension ("" when none fits; .jpeg counts as jpg).
 QString RptFormatOfFile(const QString &fileName);
+// The table form of HTML ("table"): the report's rows as one table an office suite opens,
+// beside the page form ("html") that keeps the print layout.
+QString RptTableFormat();
 
 // Writes the report. Pictures (png, jpg) give one file per page: the first under the name
 // given, the next ones with "-2", "-3" ... before the extension. progress receives pages.
@@ -31,9 +35,11 @@ TExportResult RptExportFile(TRptDocument &doc, const QString &fileName, const QS
 // printer could not start.
 bool RptPrint(TRptDocument &doc, QPrinter &printer, int first = 0, int last = 0);
 
-// The report as a table (for workbooks and text documents): the columns of the data band's
-// texts in their order across the page, captions from the page header above them, a row for
-// every printed band except the page headers and footers.
+// The report as a table (for workbooks, HTML tables and text documents): the columns of the
+// data band's texts in their order across the page (a report in column sets: the columns of
+// every set side by side, those printed in every set first), captions from the page header
+// above them, a row for every printed band over the rows except the title, page headers and
+// footers.
 class TRptTable : public TExportTable {
 public:
     explicit TRptTable(TRptDocument &doc);
@@ -42,9 +48,9 @@ public:
     QString Caption(int col) const override { return m_captions.value(col); }
     QString Text(int row, int col) const override;
 private:
-    struct Col { double left, right; };
+    struct Col { int set; double left, right; };
     struct RowRef { int page; int index; };
-    int columnOf(double left, double right) const;
+    int columnOf(const TRptObject &o) const;
     TRptDocument &m_doc;
     std::vector<Col> m_cols;
     QStringList m_captions;

@@ -162,6 +162,8 @@ QByteArray TRptTemplate::ToXml() const
             w.writeAttribute(QStringLiteral("y"), num(o.y));
             w.writeAttribute(QStringLiteral("w"), num(o.w));
             w.writeAttribute(QStringLiteral("h"), num(o.h));
+            if (o.columnSet > 0)
+                w.writeAttribute(QStringLiteral("set"), QString::number(o.columnSet));
             switch (o.type) {
             case TRptObjectType::Text:
                 if (!o.fontFamily.isEmpty())
@@ -271,6 +273,7 @@ TRptTemplate TRptTemplate::FromXml(const QByteArray &bytes)
                 o.y = number(a, "y", 0, -2000, 2000);
                 o.w = number(a, "w", 30, 0, 2000);
                 o.h = number(a, "h", 6, 0, 2000);
+                o.columnSet = int(number(a, "set", 0, 0, 100));
                 o.fontFamily = a.value(QStringLiteral("font")).toString();
                 o.fontSize = number(a, "size", 9, 1, 200);
                 o.bold = flag(a, "bold");

@@ -32,6 +32,12 @@
 // [Time], [Line] (row number), [Title], and aggregates [SUM(d0."Pay")], [COUNT()],
 // [AVG(..)], [MIN(..)], [MAX(..)] over the rows the band closes (a group footer: its group;
 // the column and page footers: the page; summary and title: every row).
+//
+// Column sets: a table too wide for the paper prints in sets of columns, like a spreadsheet.
+// An object with set="2" prints only on the pages of the second set (its x counts from the
+// body's left like any other); objects without set print on the pages of every set (titles,
+// page numbers, the columns that say whose row it is). All pages of the first set come first,
+// then all pages of the second one, each set over the same rows.
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -59,6 +65,7 @@ bool RptBandTypeFromName(const QString &name, TRptBandType *out);
 struct TRptObject {
     TRptObjectType type = TRptObjectType::Text;
     double x = 0, y = 0, w = 30, h = 6;           // mm, relative to the band's top left
+    int columnSet = 0;                            // 0: on every column set's pages; n: only on set n's
     QString text;                                 // text and barcode content (with [..])
     // text
     QString fontFamily;                           // empty: the report's default font

@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -171,7 +173,8 @@ TEST(RptAuto, UndesignedTemplateListsVisibleColumnsAndGoesLandscapeWhenWide)
     ASSERT_NE(head, nullptr);
     QStringList captions;
     for (const auto &o : head->objects)
-        captions << o.text;
+        if (!o.borders.isEmpty())
+            captions << o.text;
     EXPECT_EQ(captions, QStringList({QStringLiteral("姓名"), QStringLiteral("部门"), QStringLiteral("工资")}));
 
     QTemporaryDir dir;
@@ -243,4 +246,154 @@ TEST(RptExport, PicturesGiveOneFilePerPageAndWorkbooksTheRows)
         names << table.Text(r, 0);
     EXPECT_TRUE(names.contains(QStringLiteral("王建国")));
     EXPECT_TRUE(names.contains(QStringLiteral("小计 财务部 2人 合计9200.50")));
+}
+
+namespace {
+
+// The ink of one page at 200 dpi outside a rectangle (mm): pixels darker than light grey.
+int inkOutside(TRptDocument &doc, int page, const QRectF &mm)
+{
+    const double dpi = 200, px = dpi / 25.4;
+    const QImage img = doc.PageImage(page, dpi);
+    const QRect box = QRectF(mm.left() * px, mm.top() * px, mm.width() * px, mm.height() * px).toAlignedRect();
+    int ink = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!box.contains(x, y) && qGray(img.pixel(x, y)) < 200)
+                ++ink;
+    return ink;
+}
+
+// A set with one row of each width: the phone numbers of a roster and a long department path.
+std::unique_ptr<THxClientDataSet> PhoneSet(int rows, int extraColumns = 0)
+{
+    auto set = std::make_unique<THxClientDataSet>();
+    set->AddFieldDef(ftWideString, QStringLiteral("Code"), 20, true, QStringLiteral("档案号"));
+    set->AddFieldDef(ftWideString, QStringLiteral("Name"), 20, true, QStringLiteral("姓名"));
+    set->AddFieldDef(ftWideString, QStringLiteral("Tel"), 20, true, QStringLiteral("联系电话"));
+    for (int c = 0; c < extraColumns; ++c)
+        set->AddFieldDef(ftWideString, QStringLiteral("X%1").arg(c), 20, true, QStringLiteral("项目%1").arg(c));
+    set->CreateDataSet();
+    for (int i = 0; i < rows; ++i) {
+        set->Append();
+        set->FieldByName(QStringLiteral("Code"))->SetValue(QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')));
+        set->FieldByName(QStringLiteral("Name"))->SetValue(QStringLiteral("员工%1").arg(i + 1));
+        set->FieldByName(QStringLiteral("Tel"))->SetValue(QStringLiteral("138%1").arg(10000000 + i * 7919));
+        for (int c = 0; c < extraColumns; ++c)
+            set->FieldByName(QStringLiteral("X%1").arg(c))->SetValue(QStringLiteral("第%1行第%2项的内容").arg(i + 1).arg(c));
+        set->Post();
+    }
+    for (int k = 0; k < set->FieldCount(); ++k)
+        set->Fields(k)->SetDisplayWidth(30);     // far too narrow: the report widens them
+    set->First();
+    return set;
+}
+
+} // namespace
+
+TEST(RptText, TooWideOrTallTextIsDrawnSmallerInsideItsBox)
+{
+    // Each case: one text in a box at (20, 20) mm; whatever the text, no ink leaves the box.
+    struct Case { const char *text; double w, h, size; bool wrap; };
+    const Case cases[] = {
+        {"13812345678", 12, 6, 9, false},                       // an 11-digit phone in a narrow cell
+        {"人力资源部/招聘与培训中心/华东区", 20, 5, 10, false},    // a long path
+        {"第一行\n第二行\n第三行", 30, 6, 12, false},             // lines taller than the box
+        {"一段需要换行而且仍然放不下的很长的说明文字", 15, 8, 11, true},  // wrapping, still too tall
+        {"短", 20, 6, 9, false},                                 // fits: unchanged
+    };
+    for (const Case &c : cases) {
+        TRptTemplate t;
+        t.page.width = 80;
+        t.page.height = 60;
+        t.page.left = t.page.top = 0;
+        TRptBand b = RptBand(TRptBandType::ReportTitle, 40);
+        TRptObject o = RptText(20, 20, c.w, c.h, QString::fromUtf8(c.text), c.size);
+        o.wordWrap = c.wrap;
+        b.objects.push_back(o);
+        t.bands.push_back(b);
+        TRptDocument doc(t, TRptData());
+        EXPECT_EQ(inkOutside(doc, 0, QRectF(20, 20, c.w, c.h)), 0) << c.text;
+        EXPECT_GT(inkOutside(doc, 0, QRectF()), 0) << c.text;   // something was drawn
+        const QFont drawn = TRptDocument::FittingFont(o, o.text, (c.w - 1) * 10, c.h * 10);
+        if (QByteArray(c.text) == "短")
+            EXPECT_EQ(drawn.pixelSize(), TRptDocument::ObjectFont(o).pixelSize());
+        else
+            EXPECT_LT(drawn.pixelSize(), TRptDocument::ObjectFont(o).pixelSize()) << c.text;
+    }
+}
+
+TEST(RptAuto, ColumnsAreAsWideAsTheirWidestValueAndThePdfKeepsThemWhole)
+{
+    auto set = PhoneSet(60);
+    const TRptTemplate t = RptAutoTemplate(set.get(), QStringLiteral("员工花名册"));
+    const TRptBand *data = t.FindBand(TRptBandType::MasterData);
+    ASSERT_NE(data, nullptr);
+    const QFontMetricsF fm(TRptDocument::ObjectFont(data->objects[2]));
+    double widest = 0;
+    for (int r = 0; r < set->RecordCount(); ++r)
+        widest = qMax(widest, fm.horizontalAdvance(set->CellValue(r, 2).toString()) / 10.0);
+    EXPECT_GE(data->objects[2].w, widest + 1.0);   // value and the cell's padding
+    EXPECT_FALSE(data->objects[2].wordWrap);
+
+    QTemporaryDir dir;
+    TRptDocument doc(t, staffData(set.get()));
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    ASSERT_TRUE(RptExportFile(doc, pdf, QStringLiteral("pdf")).ok);
+    const QString text = PdfText(pdf);
+    for (int r = 0; r < set->RecordCount(); ++r)
+        EXPECT_TRUE(text.contains(set->CellValue(r, 2).toString())) << r;
+}
+
+TEST(RptAuto, WideTablesScaleDownThenPrintInColumnSetsAndExportAsOneTable)
+{
+    // Scaled when a little too wide for landscape; beyond 70 % in sets with the name repeated.
+    auto fits = PhoneSet(3, 4);
+    const TRptTemplate some = RptAutoTemplate(fits.get(), QStringLiteral("表"));
+    TRptDocument one(some, staffData(fits.get()));
+    EXPECT_EQ(one.ColumnSets(), 1);
+
+    auto wide = PhoneSet(90, 14);
+    const TRptTemplate t = RptAutoTemplate(wide.get(), QStringLiteral("宽表"));
+    EXPECT_TRUE(t.page.landscape);
+    TRptDocument doc(t, staffData(wide.get()));
+    ASSERT_GT(doc.ColumnSets(), 1);
+    const int rowPages = doc.RowPageCount();
+    EXPECT_EQ(doc.PageCount(), rowPages * doc.ColumnSets());
+    const TRptBand *data = t.FindBand(TRptBandType::MasterData);
+    double smallest = 100;
+    for (const auto &o : data->objects) {
+        EXPECT_EQ(o.columnSet == 0, o.text.contains(u"\"Code\"") || o.text.contains(u"\"Name\"")) << o.text.toStdString();
+        EXPECT_LE(o.x + o.w, t.page.BodyWidth() + 0.01) << o.text.toStdString();
+        smallest = qMin(smallest, o.fontSize);
+    }
+    EXPECT_GE(smallest, 9 * 0.7 - 1e-9);
+
+    // Every page repeats the title and the captions; the last set's pages show its columns.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("w.pdf"));
+    ASSERT_TRUE(RptExportFile(doc, pdf, QStringLiteral("pdf")).ok);
+    EXPECT_EQ(PdfPages(pdf), doc.PageCount());
+    const QString text = PdfText(pdf);
+    EXPECT_EQ(text.count(QStringLiteral("宽表")), doc.PageCount());
+    EXPECT_EQ(text.count(QStringLiteral("姓名")), doc.PageCount());
+    EXPECT_TRUE(text.contains(QStringLiteral("第90行第13项的内容")));
+
+    // The table forms: every column once, side by side, one row per employee.
+    TRptTable table(doc);
+    ASSERT_EQ(table.ColumnCount(), 3 + 14);
+    EXPECT_EQ(table.Caption(0), QStringLiteral("档案号"));
+    EXPECT_EQ(table.Caption(1), QStringLiteral("姓名"));
+    EXPECT_EQ(table.Caption(2), QStringLiteral("联系电话"));
+    EXPECT_EQ(table.Caption(16), QStringLiteral("项目13"));
+    EXPECT_EQ(table.Text(89, 1), QStringLiteral("员工90"));
+    EXPECT_EQ(table.Text(89, 16), QStringLiteral("第90行第13项的内容"));
+    const QString html = dir.filePath(QStringLiteral("t.html"));
+    ASSERT_TRUE(RptExportFile(doc, html, RptTableFormat()).ok);
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(page.count(QStringLiteral("<table")), 1);
+    EXPECT_EQ(page.count(QStringLiteral("<tr>")), 1 + 90 + 1);   // captions, rows, the count
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>第90行第13项的内容</td>")));
 }

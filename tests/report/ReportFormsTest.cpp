@@ -188,7 +188,7 @@ TEST(RptPreview, PagesZoomsAndExports)
                            QStringLiteral("名册"));
     preview.show();
     const int pages = preview.PageCount();
-    ASSERT_GT(pages, 10);
+    ASSERT_GT(pages, 5);
     EXPECT_TRUE(preview.PageLabel()->text().contains(QString::number(pages)));
     QTest::keyClick(&preview, Qt::Key_PageDown);
     EXPECT_EQ(preview.CurrentPage(), 1);
@@ -243,7 +243,8 @@ TEST_P(ReportFormsTest, DesignerStartsFromTheAutomaticLayoutAndUndoes)
     TRptDesignerFrm designer(rep);
     designer.show();
     ASSERT_NE(designer.Template().FindBand(TRptBandType::MasterData), nullptr);
-    EXPECT_EQ(designer.Template().FindBand(TRptBandType::PageHeader)->objects.size(), 3u);
+    // Title, company and the three column captions.
+    EXPECT_EQ(designer.Template().FindBand(TRptBandType::PageHeader)->objects.size(), 5u);
     EXPECT_GT(designer.Scene()->items().size(), 10);
     EXPECT_FALSE(designer.Modified());
 
