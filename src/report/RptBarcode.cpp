@@ -1,6 +1,7 @@
 #include "report/RptBarcode.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
@@ -71,10 +72,15 @@ bool RptDrawBarcode(QPainter &p, const QRectF &r, const QString &symbology, cons
             drawError(p, r, symbology);
         return false;
     }
+    const bool square = sym ? sym->square : false;
+    // A linear code's digits get a strip of their own below the bars, in a font sized to the
+    // strip (zint's own text would be squeezed with the bars into whatever box it gets).
+    const bool strip = showText && !square;
+    const QRectF bars = strip ? r.adjusted(0, 0, 0, -r.height() * 0.3) : r;
     zint_symbol *s = ZBarcode_Create();
     s->symbology = sym ? sym->zint : number;
     s->input_mode = UNICODE_MODE;
-    s->show_hrt = showText ? 1 : 0;
+    s->show_hrt = showText && !strip ? 1 : 0;
     const QByteArray utf8 = data.toUtf8();
     int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char *>(utf8.constData()), utf8.size());
     if (rc < ZINT_ERROR)
@@ -88,12 +94,11 @@ bool RptDrawBarcode(QPainter &p, const QRectF &r, const QString &symbology, cons
         return false;
     }
     const zint_vector *v = s->vector;
-    double sx = r.width() / v->width, sy = r.height() / v->height;
-    const bool square = sym ? sym->square : false;
+    double sx = bars.width() / v->width, sy = bars.height() / v->height;
     if (square)
         sx = sy = qMin(sx, sy);
-    const double ox = r.left() + (r.width() - v->width * sx) / 2;
-    const double oy = r.top() + (r.height() - v->height * sy) / 2;
+    const double ox = bars.left() + (bars.width() - v->width * sx) / 2;
+    const double oy = bars.top() + (bars.height() - v->height * sy) / 2;
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(color);
@@ -120,6 +125,21 @@ bool RptDrawBarcode(QPainter &p, const QRectF &r, const QString &symbology, cons
             p.setBrush(c->colour ? QColor(Qt::white) : color);
         }
         p.drawEllipse(QPointF(ox + c->x * sx, oy + c->y * sy), rad * sx, rad * sy);
+    }
+    if (strip) {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(s->text)).trimmed();
+        const QRectF box(r.left(), bars.bottom(), r.width(), r.bottom() - bars.bottom());
+        QFont f = p.font();
+        int px = qMax(1, int(box.height() * 0.9));
+        f.setPixelSize(px);
+        while (px > 1 && QFontMetricsF(f).horizontalAdvance(text) > box.width())
+            f.setPixelSize(px = qMax(1, int(px * 0.9)));
+        p.setFont(f);
+        p.setPen(color);
+        p.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, text.isEmpty() ? data : text);
+        p.restore();
+        ZBarcode_Delete(s);
+        return true;
     }
     p.setPen(color);
     for (const zint_vector_string *t = v->strings; t; t = t->next) {

@@ -101,7 +101,27 @@ TRptTemplate TRep::PrintTemplate() const
         if (!own.IsEmpty())
             return own;
     }
-    return RptAutoTemplate(m_sets.isEmpty() ? nullptr : m_sets.first(), m_title);
+    TRptAutoOptions options;
+    for (const TGridColumnState &c : m_columns)
+        if (c.visible)
+            options.columns.append({c.field, QString(), c.width});
+    return RptAutoTemplate(m_sets.isEmpty() ? nullptr : m_sets.first(), m_title, options);
+}
+
+bool TRep::AddReadyTemplates()
+{
+    if (m_ready.isEmpty() || !TemplateList(m_group).isEmpty())
+        return false;
+    bool added = false;
+    InTransaction([&] {
+        if (!VarToInt(Session.SelectValue(QStringLiteral("select count(*) from report where GrpId=:GroupId"),
+                                          {MakeParam(QStringLiteral("GroupId"), m_group)}))) {
+            for (const QString &title : std::as_const(m_ready))
+                AddTemplate(title, m_group);
+            added = true;
+        }
+    });
+    return added;
 }
 
 std::unique_ptr<TRptDocument> TRep::Prepare() const
@@ -193,13 +213,22 @@ void TRepSet::OpenGroup(int group)
          {MakeParam(QStringLiteral("GroupId"), group)});
 }
 
-bool PrintReport(const QList<TDataSet *> &sets, int group)
+bool PrintReport(const QList<TDataSet *> &sets, int group, const QString &readyTitle)
 {
     if (!CheckRight(RightPrint, false))
         return false;
     TProjRep rep;
     rep.SetDataSets(sets);
     rep.SetGroup(group);
+    if (!sets.isEmpty() && ReportUi().GridColumns)
+        rep.SetColumns(ReportUi().GridColumns(sets.first()));
+    QStringList ready;
+    if (const TReportGroup *g = FindReportGroup(group))
+        ready = g->ready;
+    if (ready.isEmpty())
+        ready << (readyTitle.isEmpty() && ReportUi().WindowTitle ? ReportUi().WindowTitle() : readyTitle);
+    ready.removeAll(QString());
+    rep.SetReadyTitles(ready);
     if (ReportUi().PrintDialog)
         ReportUi().PrintDialog(rep, group, HasRight(RightPrintDesign));
     return true;

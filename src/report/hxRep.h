@@ -15,6 +15,7 @@
 #include "data/records/RecordSet.h"
 #include "report/RptEngine.h"
 #include "report/RptTemplate.h"
+#include "system/GridLayout.h"
 
 #include <QList>
 #include <QPair>
@@ -32,6 +33,11 @@ struct TReportUi {
     std::function<void(TRep &rep)> Preview;
     // The designer of the loaded template (modal).
     std::function<void(TRep &rep)> Design;
+    // The columns of the grid that shows a data set, in the grid's order with its widths
+    // (empty when no grid shows it): the automatic report prints what the clerk sees.
+    std::function<QList<TGridColumnState>(const TDataSet *set)> GridColumns;
+    // The title of the window that is printing ("" when unknown): the name of its ready style.
+    std::function<QString()> WindowTitle;
 };
 TReportUi &ReportUi();
 
@@ -66,6 +72,16 @@ public:
     // Writes the template under the tag: updates the row, or inserts one when it is missing.
     void SaveTemplate();
     int Tag() const { return m_tag; }
+    // The columns of d0 as its grid shows them (order, visibility, width): the automatic report
+    // prints the visible ones. Empty: the set's visible fields.
+    void SetColumns(const QList<TGridColumnState> &columns) { m_columns = columns; }
+    // The styles a print dialog offers when the group has no stored one (the group's
+    // registered ones, else the printing window's title).
+    QStringList ReadyTitles() const { return m_ready; }
+    void SetReadyTitles(const QStringList &titles) { m_ready = titles; }
+    // Stores the ready styles as templates of the group when it has none yet (one transaction;
+    // nothing when another workstation stored some meanwhile). True when some were added.
+    bool AddReadyTemplates();
     // The report group printing (its own layouts stand in for templates never designed).
     int Group() const { return m_group; }
     void SetGroup(int group) { m_group = group; }
@@ -103,6 +119,8 @@ private:
     THxClientDataSet m_user;
     TRptTemplate m_template;
     QString m_title;
+    QList<TGridColumnState> m_columns;
+    QStringList m_ready;
     int m_tag = 0;
     int m_group = 0;
 };
@@ -127,8 +145,10 @@ public:
 };
 
 // Right 10002 (print) first; then the print dialog of the group, with the design tools when
-// the operator holds right 10003. Returns false when the right was refused.
-bool PrintReport(const QList<TDataSet *> &sets, int group);
+// the operator holds right 10003. Returns false when the right was refused. A group without
+// stored styles is offered its ready ones: those the group registered, else readyTitle, else
+// the printing window's title.
+bool PrintReport(const QList<TDataSet *> &sets, int group, const QString &readyTitle = QString());
 
 // The rights printing needs.
 constexpr int RightPrint = 10002;

@@ -9,6 +9,7 @@
 #include "session/Operator.h"
 #include "support/TestEngine.h"
 #include "ui/grid/GridExporter.h"
+#include "ui/grid/hxDBGrids.h"
 
 #include <QAction>
 #include <QDir>
@@ -162,6 +163,50 @@ TEST_P(ReportFormsTest, EmptyListAsksForASelectionFirst)
     EXPECT_EQ(msgs.texts(), QStringList(4, kSelectFirst));
     EXPECT_EQ(previewed, 0);
     (void)key;
+}
+
+TEST_P(ReportFormsTest, GroupsWithoutStylesOfferReadyOnesAndPrintTheGridsColumns)
+{
+    QStringList shown;
+    TRptTemplate printed;
+    ReportUi().PrintDialog = [&](TRep &rep, int group, bool canDesign) {
+        TReporterFrm dlg(rep, group, canDesign);
+        shown = listed(dlg);
+        printed = rep.PrintTemplate();
+    };
+    auto set = StaffSet();
+    // The employee list's roster, the salary sheet of any account set, a window's own title.
+    const struct { int group; const char *readyTitle; const char *offered; } cases[] = {
+        {1, "", "员工花名册"},
+        {20007, "", "工资表"},
+        {20, "合同管理", "合同管理"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(PrintReport({set.get()}, c.group, QString::fromUtf8(c.readyTitle)));
+        EXPECT_EQ(shown, QStringList({QString::fromUtf8(c.offered)})) << c.group;
+        EXPECT_TRUE(PrintReport({set.get()}, c.group, QString::fromUtf8(c.readyTitle)));   // stored once
+        EXPECT_EQ(TRep::TemplateList(c.group).size(), 1) << c.group;
+    }
+    // A group with a stored style keeps just that one.
+    TRep::AddTemplate(QStringLiteral("证照清单"), 33);
+    PrintReport({set.get()}, 33, QStringLiteral("证照管理"));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("证照清单")}));
+
+    // The automatic report prints the columns the grid shows, in its order and widths.
+    ThxGridcx grid;
+    grid.SetDataSet(set.get());
+    grid.SetColumns({{QStringLiteral("Pay"), true, 150}, {QStringLiteral("EmpName"), true, 80},
+                     {QStringLiteral("DeptName"), false, 75}});
+    PrintReport({set.get()}, 33);
+    QStringList fields;
+    double payWidth = 0;
+    for (const auto &o : printed.FindBand(TRptBandType::MasterData)->objects) {
+        fields << o.text;
+        if (o.text.contains(u"Pay"))
+            payWidth = o.w;
+    }
+    EXPECT_EQ(fields, QStringList({QStringLiteral("[d0.\"Pay\"]"), QStringLiteral("[d0.\"EmpName\"]")}));
+    EXPECT_NEAR(payWidth, 150 * 25.4 / 96, 0.01);
 }
 
 TEST(ReporterPlacement, NearThePointerOrCentredAndKeptOnScreen)

@@ -283,6 +283,8 @@ TRptTemplate payslipLayout(int, const QString &title, const QList<TDataSet *> &s
     return {};
 }
 
+// The salary sheet of every account set prints as the sheet's grid shows it.
+const TReportReadyStyles sheets(20000, {QStringLiteral("工资表")}, 10000);
 const TReportGroupRegistrar payslips(GzPayslipGroupBase, QStringLiteral("工资条"), payslipSets, 10000, payslipLayout);
 
 } // namespace

@@ -71,7 +71,12 @@ TReporterFrm::TReporterFrm(TRep &rep, int group, bool canDesign, QWidget *parent
     connect(m_delete, &QAction::triggered, this, [this] { RunGuarded([this] { DeleteClick(); }); });
     connect(m_rename, &QAction::triggered, this, [this] { RunGuarded([this] { RenameClick(); }); });
     connect(m_design, &QAction::triggered, this, [this] { RunGuarded([this] { DesignClick(); }); });
-    RunGuarded([this] { RefreshList(); });
+    RunGuarded([this] {
+        // A group nobody has printed yet starts with its ready styles.
+        if (m_rep.Group() == m_group)
+            m_rep.AddReadyTemplates();
+        RefreshList();
+    });
     m_list->setFocus();
 }
 

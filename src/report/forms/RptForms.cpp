@@ -3,8 +3,11 @@
 #include "report/forms/RptDesignerFrm.h"
 #include "report/forms/RptPreviewFrm.h"
 #include "report/hxRep.h"
+#include "ui/grid/hxDBGrids.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -42,6 +45,34 @@ private:
     QList<QPointer<QWidget>> m_lowered;
 };
 
+// The grid that shows a set (the visible one when several do).
+QList<TGridColumnState> gridColumns(const TDataSet *set)
+{
+    ThxCustomGrid *found = nullptr;
+    for (QWidget *w : QApplication::allWidgets()) {
+        auto *grid = qobject_cast<ThxCustomGrid *>(w);
+        if (grid && grid->DataSet() == set && (!found || (!found->isVisible() && grid->isVisible())))
+            found = grid;
+    }
+    return found ? found->Columns() : QList<TGridColumnState>();
+}
+
+// The title of the child window or dialog that has the focus ("" for the main window): the
+// part before " - " (a window that names its record after the dash).
+QString printingWindowTitle()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w)
+        w = QApplication::activeWindow();
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<QMainWindow *>(w))
+            return QString();
+        if (qobject_cast<QMdiSubWindow *>(w) || w->isWindow())
+            return w->windowTitle().section(QStringLiteral(" - "), 0, 0).remove(QStringLiteral("[*]")).trimmed();
+    }
+    return QString();
+}
+
 const bool installed = [] {
     TReportUi &ui = ReportUi();
     ui.PrintDialog = [](TRep &rep, int group, bool canDesign) {
@@ -52,6 +83,8 @@ const bool installed = [] {
         TRptPreviewFrm preview(rep.Prepare(), rep.Title(), owner());
         preview.exec();
     };
+    ui.GridColumns = gridColumns;
+    ui.WindowTitle = printingWindowTitle;
     ui.Design = [](TRep &rep) {
         TOnTopLowered lowered(nullptr);
         TRptDesignerFrm designer(rep, owner());
