@@ -6,6 +6,7 @@
 #include "support/TestEngine.h"
 
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -51,6 +52,48 @@ protected:
         for (const TImportIssue &i : im.Issues())
             out << i.text;
         return out.join(u'\n').toStdString();
+    }
+
+    // A workbook imported as the wizard imports it: the check must name exactly `problems`;
+    // the rows with problems are deleted and the rest imported; the new employees' columns
+    // must hold exactly `expected` (a date by its day, the rest by their text). The new
+    // employees are removed again, so that the next file starts from the same database.
+    void importExactly(const QString &file, const QStringList &problems, const QStringList &columns,
+                       const QList<QVariantList> &expected)
+    {
+        SCOPED_TRACE(file.toStdString());
+        QString error;
+        auto reader = TWorkbookReader::Open(file, &error);
+        ASSERT_TRUE(reader) << error.toStdString();
+        reader->SetKnownTitles(TEmployeeImport::Captions());
+        TSheetData data;
+        ASSERT_TRUE(reader->ReadSheet(0, data)) << reader->Error().toStdString();
+        TEmployeeImport im;
+        im.SetSheet(data);
+        im.PresetMapping();
+        ASSERT_TRUE(im.LoadPreview());
+        EXPECT_EQ(issueRows(im), problems.join(u'\n').toStdString());
+        QList<int> bad;
+        for (const TImportIssue &i : im.Issues())
+            bad << i.row;
+        im.DeleteRows(bad);
+        const TImportOutcome out = im.Import();
+        ASSERT_EQ(out.result, TImportOutcome::Imported) << out.message.toStdString();
+        QSqlQuery q = Session.Select("select " + columns.join(", ") + " from employee e join empjoin j on j.EmpId=e.Id "
+                                     "where e.Id>7 order by e.Id");
+        for (const QVariantList &row : expected) {
+            ASSERT_TRUE(q.next());
+            for (int c = 0; c < row.size(); ++c) {
+                SCOPED_TRACE(columns[c].toStdString());
+                if (row[c].typeId() == QMetaType::QDate)
+                    EXPECT_EQ(VarToDate(q.value(c)), row[c].toDate());
+                else
+                    EXPECT_EQ(q.value(c).toString(), row[c].toString());
+            }
+        }
+        EXPECT_FALSE(q.next());
+        Session.Execute("delete from empjoin where EmpId>7");
+        Session.Execute("delete from employee where Id>7");
     }
 };
 
@@ -189,6 +232,105 @@ TEST_P(EmployeeImportTest, ListUnderATitleOnTheSecondSheetIsStoredAsShown)
     }
     EXPECT_FALSE(q.next());
     EXPECT_EQ(employees(), 3);
+}
+
+// Formula cells give the result the spreadsheet program stored: texts, numbers, dates; an
+// error value, a yes/no in a text column and a formula stored without its result are problems
+// of their cells, an empty text result leaves the field empty.
+TEST_P(EmployeeImportTest, FormulaCellsImportTheirStoredResults)
+{
+    QString s = QStringLiteral("<row r=\"1\">");
+    const char *titles[] = {"姓名", "档案号", "部门编码", "身份证号", "身高", "入职日期", "岗次标准", "备注"};
+    for (int c = 0; c < 8; ++c)
+        s += QStringLiteral("<c t=\"inlineStr\"><is><t>%1</t></is></c>").arg(QString::fromUtf8(titles[c]));
+    s += QStringLiteral("</row>");
+    // The .xls twin as the spreadsheet program writes it in .xlsx: a text result with t="str",
+    // a number or date result as the value, yes/no t="b", error t="e", no value when none.
+    const char *rows[] = {
+        "<c t=\"inlineStr\"><is><t>张三</t></is></c><c t=\"str\"><f>Q2&amp;\"\"</f><v>1001</v></c>"
+        "<c t=\"inlineStr\"><is><t>01</t></is></c><c t=\"str\"><f>P2</f><v>11010119900101123X</v></c>"
+        "<c><f>170+5</f><v>175</v></c><c s=\"1\"><f>DATE(2026,3,2)</f><v>46083</v></c>"
+        "<c><f>3000+100.5</f><v>3100.5</v></c><c t=\"str\"><f>A2&amp;\"的备注\"</f><v>张三的备注</v></c>",
+        "<c t=\"inlineStr\"><is><t>李四</t></is></c><c t=\"str\"><f>Q3&amp;\"\"</f><v>1002</v></c>"
+        "<c t=\"inlineStr\"><is><t>0101</t></is></c><c t=\"str\"><f>P3</f><v>110101199001021234</v></c>"
+        "<c><f>160+8</f><v>168</v></c><c s=\"1\"><f>DATE(2025,12,31)</f><v>46022</v></c>"
+        "<c><f>2800</f><v>2800</v></c><c t=\"str\"><f>\"调入\"</f><v>调入</v></c>",
+        "<c t=\"inlineStr\"><is><t>王五</t></is></c><c t=\"str\"><f>Q4&amp;\"\"</f><v>1003</v></c>"
+        "<c t=\"inlineStr\"><is><t>01</t></is></c><c t=\"str\"><f>P4</f><v>110101199001031234</v></c>"
+        "<c t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c s=\"1\"><f>DATE(2026,1,5)</f><v>46027</v></c>"
+        "<c><f>2900</f><v>2900</v></c><c t=\"b\"><f>1&gt;0</f><v>1</v></c>",
+        "<c t=\"inlineStr\"><is><t>赵六</t></is></c><c t=\"str\"><f>\"\"</f><v></v></c>"
+        "<c t=\"inlineStr\"><is><t>02</t></is></c><c t=\"str\"><f>P5</f></c>"
+        "<c><f>150+10</f><v>160</v></c><c s=\"1\"><f>DATE(2026,1,6)</f><v>46028</v></c>"
+        "<c><f>3000</f><v>3000</v></c>",
+    };
+    for (int r = 0; r < 4; ++r)
+        s += QStringLiteral("<row r=\"%1\">%2</row>").arg(r + 2).arg(QString::fromUtf8(rows[r]));
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("formulas.xlsx");
+    ASSERT_TRUE(WriteHandXlsx(xlsx, s.toUtf8(), "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>", "", {}, false));
+
+    const QStringList problems = {
+        "第4行 \"身高\"列: 是错误值 #DIV/0!(公式没有算出结果), 请在Excel中改正后再导入",
+        "第4行 \"备注\"列: 是是/否(TRUE)单元格, \"备注\"要填文字; 请把该列设为文本格式, 重新输入后再导入",
+        "第5行 \"身份证号\"列: 是公式, 文件中没有保存它的计算结果, 无法读取公式结果. 请在Excel中打开该文件, 保存后再导入",
+        "第5行 \"档案号\"列: 档案号必须填写",
+    };
+    const QStringList columns = {"e.Name", "j.Code", "j.DutyDeptId", "e.IdCode", "e.Stature", "j.JoinDate", "j.GangchiBZ", "e.OtherNote"};
+    const QList<QVariantList> stored = {
+        {"张三", "1001", "01", "11010119900101123X", 175, QDate(2026, 3, 2), 3100.5, "张三的备注"},
+        {"李四", "1002", "0101", "110101199001021234", 168, QDate(2025, 12, 31), 2800, "调入"},
+    };
+    importExactly(ImportFixture("formulas.xls"), problems, columns, stored);
+    importExactly(xlsx, problems, columns, stored);
+}
+
+// A number in a text column is stored as its number format shows it: leading zeros, fixed
+// decimals, thousands, percent, literal text, a section for negative numbers; without a format
+// as its digits.
+TEST_P(EmployeeImportTest, NumbersInTextColumnsAreStoredAsTheirFormatShowsThem)
+{
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("zeropad.xlsx");
+    {
+        lxw_workbook *wb = workbook_new(QFile::encodeName(xlsx).constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "名单");
+        auto format = [wb](const char *code, int builtIn = 0) {
+            lxw_format *f = workbook_add_format(wb);
+            if (builtIn)
+                format_set_num_format_index(f, uint8_t(builtIn));
+            else
+                format_set_num_format(f, code);
+            return f;
+        };
+        const char *titles[] = {"姓名", "档案号", "部门编码", "医保帐号", "联系电话", "岗次标准", "备注", "技能"};
+        for (int c = 0; c < 8; ++c)
+            worksheet_write_string(ws, 0, lxw_col_t(c), titles[c], nullptr);
+        worksheet_write_string(ws, 1, 0, "张三", nullptr);
+        worksheet_write_number(ws, 1, 1, 401, format("00000"));
+        worksheet_write_number(ws, 1, 2, 101, format("0000"));
+        worksheet_write_number(ws, 1, 3, 12345678901, format("000000000000"));
+        worksheet_write_number(ws, 1, 4, 1088886666, format("000-00000000"));
+        worksheet_write_number(ws, 1, 5, 3100.5, format("#,##0.00"));
+        worksheet_write_number(ws, 1, 6, 0.125, format(nullptr, 10));
+        worksheet_write_number(ws, 1, 7, 7, format("0\"级\""));
+        worksheet_write_string(ws, 2, 0, "李四", nullptr);
+        worksheet_write_number(ws, 2, 1, 402, format("00000"));
+        worksheet_write_number(ws, 2, 2, 1, format("00"));
+        worksheet_write_number(ws, 2, 3, 5551234, nullptr);
+        worksheet_write_number(ws, 2, 4, 13900139000, nullptr);
+        worksheet_write_number(ws, 2, 5, 2800, nullptr);
+        worksheet_write_number(ws, 2, 6, 1234.5, format(nullptr, 4));
+        worksheet_write_number(ws, 2, 7, -3, format("0;\"负\"0"));
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    const QStringList columns = {"e.Name", "j.Code", "j.DutyDeptId", "j.YiBaoId", "e.Tel", "j.GangchiBZ", "e.OtherNote", "j.Jineng"};
+    const QList<QVariantList> stored = {
+        {"张三", "00401", "0101", "012345678901", "010-88886666", 3100.5, "12.50%", "7级"},
+        {"李四", "00402", "01", "5551234", "13900139000", 2800, "1,234.50", "负3"},
+    };
+    importExactly(ImportFixture("zeropad.xls"), {}, columns, stored);
+    importExactly(xlsx, {}, columns, stored);
 }
 
 TEST_P(EmployeeImportTest, AnyBadRowImportsNothingAndEveryProblemIsNamed)

@@ -1,6 +1,7 @@
 // Workbook readers (.xls, .xlsx, .csv) and the conversion of their cells to employee fields.
 #include "personnel/import/CsvReader.h"
 #include "personnel/import/ImportTarget.h"
+#include "personnel/import/NumberFormat.h"
 #include "personnel/import/WorkbookReader.h"
 #include "personnel/import/XlsxReader.h"
 #include "support/ImportFixtures.h"
@@ -195,11 +196,11 @@ TEST_F(WorkbookReaderTest, XlsxCellKindsAndDateFormats)
     ASSERT_EQ(d.rows.size(), 5);
     EXPECT_EQ(d.rows[0][0], QVariant(QStringLiteral("张三")));
     EXPECT_EQ(d.rows[0][1], QVariant(QDate(1985, 7, 21)));
-    EXPECT_EQ(d.rows[0][2], QVariant(3100.5));
+    EXPECT_EQ(d.rows[0][2], QVariant::fromValue(TShownNumber{3100.5, "3100.50"}));
     EXPECT_EQ(d.rows[0][3], QVariant(true));
     EXPECT_EQ(d.rows[0][4], QVariant(QStringLiteral("公式")));
     EXPECT_EQ(d.rows[1][1], QVariant(QDate(1900, 2, 28)));
-    EXPECT_EQ(d.rows[1][2], QVariant(7.0));
+    EXPECT_EQ(d.rows[1][2], QVariant::fromValue(TShownNumber{7, "d7.0"}));
     EXPECT_EQ(d.rows[1][3], QVariant::fromValue(TCellError{QStringLiteral("#N/A")}));   // an error, not a text
     EXPECT_EQ(d.rows[2][1], QVariant(QStringLiteral("1900-02-29")));   // the day that never was
     EXPECT_EQ(d.rows[3][1], QVariant(QDate(1900, 3, 1)));
@@ -211,6 +212,19 @@ TEST_F(WorkbookReaderTest, XlsxCellKindsAndDateFormats)
                               "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row><row r=\"2\"><c r=\"A2\" s=\"1\"><v>29787</v></c></row>",
                               "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>", "", {"出生日期"}, true));
     EXPECT_EQ(read(path("1904.xlsx")).rows.value(0).value(0), QVariant(QDate(1985, 7, 21)));
+
+    // A program that writes formulas without calculating them stores 0 and asks for the
+    // calculation on opening: that 0 is not the result; a result it was given is.
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path("calc.xlsx")).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "名单");
+    worksheet_write_string(ws, 0, 0, "身高", nullptr);
+    worksheet_write_formula(ws, 1, 0, "=170+5", nullptr);
+    worksheet_write_formula_num(ws, 2, 0, "=160+8", nullptr, 168);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    const TSheetData calc = read(path("calc.xlsx"));
+    ASSERT_EQ(calc.rows.size(), 2);
+    EXPECT_EQ(calc.rows[0][0], QVariant::fromValue(TCellError::NoResult()));
+    EXPECT_EQ(calc.rows[1][0], QVariant(168.0));
     const TSheetData xls1904 = read(ImportFixture("dates1904.xls"));
     ASSERT_EQ(xls1904.rows.size(), 1);
     EXPECT_EQ(xls1904.rows[0][1], QVariant(QDate(1985, 7, 21)));
@@ -226,7 +240,7 @@ TEST_F(WorkbookReaderTest, DateSerialsAndFormats)
     for (const auto &s : serials)
         EXPECT_EQ(TWorkbookReader::SerialDate(s.serial, s.d1904), s.date) << s.serial << " " << s.d1904;
 
-    using F = TXlsxReader::FormatKind;
+    using F = TNumberFormat::Kind;
     struct { int id; const char *code; F kind; } formats[] = {
         {14, "", F::Date},  {22, "", F::Date},  {31, "", F::Date},  {57, "", F::Date},  {20, "", F::Time},
         {2, "", F::Number}, {49, "", F::Number},
@@ -234,11 +248,57 @@ TEST_F(WorkbookReaderTest, DateSerialsAndFormats)
         {164, "mm-dd", F::Date}, {164, "h:mm", F::Time}, {164, "[h]:mm:ss", F::Time}, {164, "mm:ss", F::Time},
         {164, "\"day\"0", F::Number}, {164, "[Red]#,##0.00;[Blue]-#,##0.00", F::Number},
         {164, "0_);(0)", F::Number}, {164, "General", F::Number}, {164, "@", F::Number},
+        {164, "G/通用格式\"人\"", F::Number},
     };
     for (const auto &f : formats)
-        EXPECT_EQ(TXlsxReader::KindOfFormat(f.id, QString::fromUtf8(f.code)), f.kind) << f.id << " " << f.code;
+        EXPECT_EQ(TNumberFormat::KindOf(f.id, QString::fromUtf8(f.code)), f.kind) << f.id << " " << f.code;
     EXPECT_EQ(TWorkbookReader::ColumnLetters(0), "A");
     EXPECT_EQ(TWorkbookReader::ColumnLetters(27), "AB");
+}
+
+TEST(NumberFormatTest, NumbersShowAsTheirFormatShowsThem)
+{
+    struct { int id; const char *code; double value; const char *shown; } cases[] = {
+        {0, "00000", 401, "00401"},
+        {0, "00000", 123456, "123456"},
+        {0, "000-00000000", 1088886666, "010-88886666"},
+        {0, "0.00", 3.5, "3.50"},
+        {0, "0.00", 2.675, "2.68"},          // rounded as shown, not as the binary fraction
+        {0, "0", 401.5, "402"},
+        {0, "#.##", 2.5, "2.5"},
+        {0, "0.0?", 2.5, "2.5 "},
+        {0, "#,##0", 1234567, "1,234,567"},
+        {0, "#,##0.00", -1234.5, "-1,234.50"},
+        {0, "#,##0,", 1234567, "1,235"},     // counted in thousands
+        {0, "0%", 0.125, "13%"},
+        {0, "0\"级\"", 7, "7级"},
+        {0, "\"No.\"0000", 12, "No.0012"},
+        {0, "0;\"负\"0", -3, "负3"},
+        {0, "0.00;(0.00);\"零\"", 0, "零"},
+        {0, "0.00;(0.00);\"零\"", -2, "(2.00)"},
+        {0, "[Red]0.0;[Blue]-0.0", -2, "-2.0"},
+        {0, "[>=60]\"及格\";\"不及格\"", 59, "不及格"},
+        {0, "[$¥-804]#,##0.00", 1500, "¥1,500.00"},
+        {0, "0.00E+00", 12345, "1.23E+04"},
+        {0, "G/通用格式\"人\"", 12, "12人"},
+        {0, "_(* #,##0_)", 1500, " 1,500 "},
+        {1, "", 401, "401"},
+        {2, "", 3, "3.00"},
+        {3, "", 12345, "12,345"},
+        {4, "", 1234.5, "1,234.50"},
+        {9, "", 0.5, "50%"},
+        {10, "", 0.125, "12.50%"},
+        {37, "", -1500, "(1,500)"},
+        {49, "", 401, "401"},
+        {12, "", 0.5, "0.5"},                // fractions show the plain digits
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TNumberFormat(c.id, QString::fromUtf8(c.code)).Show(c.value), QString::fromUtf8(c.shown))
+            << c.id << " " << c.code << " " << c.value;
+    // A cell keeps its number when the format shows the plain digits.
+    EXPECT_EQ(TNumberFormat(1, QString()).Cell(401, false), QVariant(401.0));
+    EXPECT_EQ(TNumberFormat(164, "00000").Cell(401, false), QVariant::fromValue(TShownNumber{401, "00401"}));
+    EXPECT_EQ(TNumberFormat(14, QString()).Cell(46083, false), QVariant(QDate(2026, 3, 2)));
 }
 
 TEST_F(WorkbookReaderTest, CsvQuotesSeparatorsAndLineBreaks)
@@ -324,9 +384,19 @@ TEST_F(WorkbookReaderTest, BrokenAndForeignFilesAreRefusedWithAMessage)
     ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
     const QByteArray xlsBytes = xls.readAll();
 
+    // An Excel 95 workbook (its first record says so) and one with a password (a FILEPASS
+    // record among the workbook's first ones).
+    const QByteArray bof8 = QByteArray::fromHex("0908100000060500"), codepage = QByteArray::fromHex("42000200e404");
+    ASSERT_TRUE(xlsBytes.contains(bof8) && xlsBytes.contains(codepage));
+    QByteArray biff5 = xlsBytes, locked = xlsBytes;
+    biff5.replace(bof8, QByteArray::fromHex("0908100000050500"));
+    locked.replace(codepage, QByteArray::fromHex("2f0002000000"));
+
     struct { const char *name; QByteArray content; const char *says; } cases[] = {
         {"cut.xlsx", bytes.left(bytes.size() / 2), "损坏或不完整"},
         {"cut.xls", xlsBytes.left(1500), "损坏"},
+        {"excel95.xls", biff5, "是Excel 95或更早版本的格式, 无法可靠读取. 请在Excel中打开它, 另存为\"Excel工作簿(*.xlsx)\"后再导入"},
+        {"locked.xls", locked, "设有密码保护(已加密), 无法读取"},
         {"page.xls", "<html><body><table><tr><td>姓名</td></tr></table></body></html>", "不是Excel工作簿"},
         {"empty.xlsx", "", "是空的"},
         {"notes.zip.xlsx", QByteArray(), "不是Excel工作簿"},
@@ -359,6 +429,12 @@ TEST(CellConverterTest, CellsBecomeFieldValuesOrSayWhy)
         {"Degree", true, QVariant(), "\"学位\"要填文字"},
         {"Name", QVariant::fromValue(TCellError{"#N/A"}), QVariant(), "错误值 #N/A"},
         {"Stature", QVariant::fromValue(TCellError{"#DIV/0!"}), QVariant(), "错误值 #DIV/0!"},
+        {"IdCode", QVariant::fromValue(TCellError::NoResult()), QVariant(), "无法读取公式结果. 请在Excel中打开该文件, 保存后再导入"},
+        {"Code", QVariant::fromValue(TShownNumber{401, "00401"}), "00401", ""},
+        {"Stature", QVariant::fromValue(TShownNumber{175, "175cm"}), 175, ""},
+        {"F1", QVariant::fromValue(TShownNumber{0.125, "12.50%"}), 0.125, ""},
+        {"Joindate", QVariant::fromValue(TShownNumber{20260302, "2026-0302"}), QDate(2026, 3, 2), ""},
+        {"IdCode", QVariant::fromValue(TShownNumber{1.1010119900101123e17, "110101199001011230"}), QVariant(), "15位"},
         {"S2", QDate(1985, 7, 21), "1985-07-21", ""},
         {"Birthday", QDate(1985, 7, 21), QDate(1985, 7, 21), ""},
         {"Birthday", QDateTime(QDate(1985, 7, 21), QTime(8, 0)), QDate(1985, 7, 21), ""},

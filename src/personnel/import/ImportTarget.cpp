@@ -1,5 +1,6 @@
 #include "personnel/import/ImportTarget.h"
 
+#include "personnel/import/NumberFormat.h"
 #include "personnel/import/WorkbookReader.h"
 #include "system/EmpLabels.h"
 
@@ -49,12 +50,7 @@ const QVector<TImportTarget> &Targets()
     return list;
 }
 
-QString NumberText(double d)
-{
-    if (std::floor(d) == d && std::fabs(d) < 1e15)
-        return QString::number(qint64(d));
-    return QString::number(d, 'g', 15);
-}
+QString NumberText(double d) { return TNumberFormat::General(d); }
 
 QDate DateOfText(const QString &text)
 {
@@ -71,6 +67,17 @@ QDate DateOfText(const QString &text)
             return QDate::fromString(text, QStringLiteral("yyyyMMdd"));
     }
     return QDate();
+}
+
+// Why a whole number of 15 or more digits cannot go into a text field: the workbook kept only
+// 15 of its digits.
+QString LostDigits(double d)
+{
+    if (std::floor(d) != d || std::fabs(d) < 1e15)
+        return QString();
+    return QStringLiteral("是数字单元格(%1), Excel只保留15位有效数字, 后面的位数已丢失. "
+                          "请把该列设为文本格式, 重新输入后再导入")
+        .arg(QString::number(d, 'g', 15));
 }
 
 bool Plausible(const QDate &d) { return d.isValid() && d.year() >= 1800 && d.year() <= 9999; }
@@ -109,8 +116,12 @@ int TCellConverter::Length(const QString &text)
 
 QString TCellConverter::Text(const QVariant &value)
 {
-    if (value.typeId() == qMetaTypeId<TCellError>())
-        return value.value<TCellError>().code;
+    if (value.typeId() == qMetaTypeId<TCellError>()) {
+        const TCellError e = value.value<TCellError>();
+        return e.noResult() ? QStringLiteral("(公式)") : e.code;
+    }
+    if (value.typeId() == qMetaTypeId<TShownNumber>())
+        return value.value<TShownNumber>().text;
     switch (value.typeId()) {
     case QMetaType::UnknownType:
         return QString();
@@ -137,8 +148,21 @@ TConverted TCellConverter::Convert(const QVariant &cell, const TImportTarget &ta
         return out;
     // A formula that failed in the workbook has no value to take, whatever the field.
     if (cell.typeId() == qMetaTypeId<TCellError>()) {
-        out.error = QStringLiteral("是错误值 %1(公式没有算出结果), 请在Excel中改正后再导入").arg(Text(cell));
+        if (cell.value<TCellError>().noResult())
+            out.error = QStringLiteral("是公式, 文件中没有保存它的计算结果, 无法读取公式结果. "
+                                       "请在Excel中打开该文件, 保存后再导入");
+        else
+            out.error = QStringLiteral("是错误值 %1(公式没有算出结果), 请在Excel中改正后再导入").arg(Text(cell));
         return out;
+    }
+    // A number shown through its number format: text fields take what it shows ("00401"),
+    // the others its value.
+    if (cell.typeId() == qMetaTypeId<TShownNumber>()) {
+        const TShownNumber shown = cell.value<TShownNumber>();
+        if (target.kind != K::Text)
+            return Convert(shown.value, target);
+        out.error = LostDigits(shown.value);   // a number that has lost digits stays refused
+        return out.error.isEmpty() ? Convert(shown.text, target) : out;
     }
     const int type = cell.typeId();
     const bool isNumber = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
@@ -154,15 +178,8 @@ TConverted TCellConverter::Convert(const QVariant &cell, const TImportTarget &ta
                             .arg(Text(cell), target.Caption());
             return out;
         }
-        if (isNumber) {
-            const double d = cell.toDouble();
-            if (std::floor(d) == d && std::fabs(d) >= 1e15) {
-                out.error = QStringLiteral("是数字单元格(%1), Excel只保留15位有效数字, 后面的位数已丢失. "
-                                           "请把该列设为文本格式, 重新输入后再导入")
-                                .arg(QString::number(d, 'g', 15));
-                return out;
-            }
-        }
+        if (isNumber && !(out.error = LostDigits(cell.toDouble())).isEmpty())
+            return out;
         const QString s = type == QMetaType::QString ? text : Text(cell);
         const int len = target.width > 0 ? Length(s) : 0;
         if (target.width > 0 && len > target.width) {

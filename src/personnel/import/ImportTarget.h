@@ -30,8 +30,9 @@ struct TConverted {
 class TCellConverter {
 public:
     // Texts are trimmed; a whole number in a text field is written with all its digits (no
-    // exponent, no ".0"), but one with more than 15 digits is refused: the workbook has kept
-    // only 15 of them. Dates and numbers are taken from typed cells or read from texts
+    // exponent, no ".0"), or as its number format shows it ("00401"), but one with more than
+    // 15 digits is refused: the workbook has kept only 15 of them. A formula that failed or
+    // whose result the file does not hold is refused whatever the field. Dates and numbers are taken from typed cells or read from texts
     // ("1985-07-21", "1985/7/21", "1985年7月21日", "19850721").
     static TConverted Convert(const QVariant &cell, const TImportTarget &target);
     // The text a converted value shows in the preview and takes when edited.

@@ -155,6 +155,8 @@ bool TWorkbookReader::ReadSheet(int index, TSheetData &out, const TReadProgress 
         QString t = title.toString().simplified();
         if (title.typeId() == QMetaType::Double)
             t = QString::number(title.toDouble(), 'g', 15);
+        else if (title.typeId() == qMetaTypeId<TShownNumber>())
+            t = title.value<TShownNumber>().text.simplified();
         if (t.isEmpty())
             t = QStringLiteral("列%1").arg(ColumnLetters(c));
         QString unique = t;

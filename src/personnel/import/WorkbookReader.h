@@ -4,10 +4,13 @@
 // row of a sheet holds the column titles (rows above it, such as a title "2026年新进员工花名册"
 // merged across the columns, are ignored); every row below it is read as typed cells:
 //   - an empty cell: a null QVariant;
-//   - a number: double (as the workbook stores it, so 18 digits have already lost the last 3);
+//   - a number: double (as the workbook stores it, so 18 digits have already lost the last 3),
+//     or TShownNumber when its number format shows it otherwise than its digits ("00401");
 //   - a text: QString;  a yes/no cell: bool;
 //   - a date: QDate, or QDateTime when it has a time of day;
-//   - an error value of a formula (#N/A, #DIV/0! ...): TCellError, which no field takes.
+//   - an error value of a formula (#N/A, #DIV/0! ...): TCellError, which no field takes; so
+//     is a formula whose result the file does not hold.
+// A formula cell gives the result the spreadsheet program last calculated and stored.
 // Text files have no types: their cells are texts and the import converts them by target.
 #include <QDate>
 #include <QString>
@@ -19,10 +22,22 @@
 #include <memory>
 
 struct TCellError {
-    QString code;   // as the workbook shows it: "#N/A"
+    QString code;   // as the workbook shows it: "#N/A"; empty for a formula without a stored result
     bool operator==(const TCellError &o) const { return code == o.code; }
+    static TCellError NoResult() { return {}; }
+    bool noResult() const { return code.isEmpty(); }
 };
 Q_DECLARE_METATYPE(TCellError)
+
+// A number and the text its number format shows for it ("00401" for 401 under "00000", "3.50"
+// for 3.5 under "0.00", "12%" for 0.12 under "0%"): text fields take the text, number fields
+// the number.
+struct TShownNumber {
+    double value = 0;
+    QString text;
+    bool operator==(const TShownNumber &o) const { return value == o.value && text == o.text; }
+};
+Q_DECLARE_METATYPE(TShownNumber)
 
 // The cells of one row that hold something, by column: a row takes memory for its values only,
 // wherever in the sheet they stand (a cell in column XFD is one cell, not 16,384).

@@ -35,6 +35,10 @@ TXlsReader::~TXlsReader()
 std::unique_ptr<TXlsReader> TXlsReader::Open(const QString &path, QString *error)
 {
     std::unique_ptr<TXlsReader> r(new TXlsReader);
+    // Read first: it refuses the files FreeXL would read wrongly (Excel 95, encrypted).
+    r->m_records = TBiffWorkbook::Open(path, error);
+    if (!r->m_records)
+        return nullptr;
     const int rc = freexl_open(QFile::encodeName(path).constData(), &r->m_handle);
     if (rc != FREEXL_OK) {
         if (r->m_handle) {
@@ -73,12 +77,26 @@ bool TXlsReader::readRows(int index, QVector<TRawRow> &rows, const TReadProgress
     unsigned short colCount = 0;
     if (freexl_worksheet_dimensions(m_handle, &rowCount, &colCount) != FREEXL_OK)
         return fail(QStringLiteral("无法读取工作表\"%1\".").arg(m_sheets.value(index)));
-    for (unsigned int r = 0; r < rowCount; ++r) {
-        if (progress && r % 1000 == 0 && !progress(int(qint64(r) * 1000 / rowCount)))
+    // Formula results and formatted numbers take the place of what FreeXL gives.
+    static const QHash<quint32, QVariant> none;
+    const int own = m_records->IndexOf(m_sheets.value(index));
+    const QHash<quint32, QVariant> &cells = own >= 0 ? m_records->Cells(own) : none;
+    const unsigned int rowsRead = std::max<unsigned int>(rowCount, own >= 0 ? m_records->Rows(own) : 0);
+    const unsigned short colsRead = std::max<unsigned short>(colCount, own >= 0 ? m_records->Columns(own) : 0);
+    for (unsigned int r = 0; r < rowsRead; ++r) {
+        if (progress && r % 1000 == 0 && !progress(int(qint64(r) * 1000 / rowsRead)))
             return cancel();
         TRawRow row;
         row.number = int(r) + 1;
-        for (unsigned short c = 0; c < colCount; ++c) {
+        for (unsigned short c = 0; c < colsRead; ++c) {
+            if (const auto it = cells.constFind(TBiffWorkbook::Key(int(r), c)); it != cells.constEnd()) {
+                if (!columnAllowed(m_sheets.value(index), row.number, c))
+                    return false;
+                row.cells.set(c, it.value());
+                continue;
+            }
+            if (r >= rowCount || c >= colCount)
+                continue;
             FreeXL_CellValue cell;
             if (freexl_get_cell_value(m_handle, r, c, &cell) != FREEXL_OK)
                 return fail(QStringLiteral("工作表\"%1\"第%2行%3列无法读取, 工作簿可能已损坏.")

@@ -156,6 +156,9 @@ bool TXlsxReader::readWorkbook()
         if (x.name() == QLatin1String("workbookPr")) {
             const QStringView v = Attr(x.attributes(), QLatin1StringView("date1904"));
             m_date1904 = v == QLatin1String("1") || v == QLatin1String("true");
+        } else if (x.name() == QLatin1String("calcPr")) {
+            const QStringView v = Attr(x.attributes(), QLatin1StringView("fullCalcOnLoad"));
+            m_calcOnLoad = v == QLatin1String("1") || v == QLatin1String("true");
         } else if (x.name() == QLatin1String("sheet")) {
             const QXmlStreamAttributes a = x.attributes();
             m_sheets << Attr(a, QLatin1StringView("name")).toString();
@@ -202,7 +205,7 @@ bool TXlsxReader::readStyles(const QString &part)
             inCellXfs = true;
         } else if (inCellXfs && x.name() == QLatin1String("xf")) {
             const int id = Attr(x.attributes(), QLatin1StringView("numFmtId")).toInt();
-            m_styleKinds << KindOfFormat(id, custom.value(id));
+            m_styleFormats << TNumberFormat(id, custom.value(id));
         }
     }
     if (x.hasError())
@@ -241,53 +244,6 @@ bool TXlsxReader::readSharedStrings(const QString &part)
     if (x.hasError())
         return fail(Broken(m_path));
     return true;
-}
-
-TXlsxReader::FormatKind TXlsxReader::KindOfFormat(int numFmtId, const QString &formatCode)
-{
-    if (formatCode.isEmpty()) {
-        if ((numFmtId >= 14 && numFmtId <= 17) || numFmtId == 22 || (numFmtId >= 27 && numFmtId <= 31)
-            || numFmtId == 36 || (numFmtId >= 50 && numFmtId <= 54) || numFmtId == 57 || numFmtId == 58)
-            return FormatKind::Date;
-        if ((numFmtId >= 18 && numFmtId <= 21) || (numFmtId >= 32 && numFmtId <= 35)
-            || (numFmtId >= 45 && numFmtId <= 47) || numFmtId == 55 || numFmtId == 56)
-            return FormatKind::Time;
-        return FormatKind::Number;
-    }
-    if (formatCode.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
-        return FormatKind::Number;
-    bool date = false, time = false, month = false;
-    for (qsizetype i = 0; i < formatCode.size(); ++i) {
-        const QChar ch = formatCode[i];
-        if (ch == u';')
-            break;   // the first section decides
-        if (ch == u'"') {
-            i = formatCode.indexOf(u'"', i + 1);
-            if (i < 0)
-                break;
-        } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
-            ++i;
-        } else if (ch == u'[') {
-            const qsizetype end = formatCode.indexOf(u']', i + 1);
-            if (end < 0)
-                break;
-            const QString inner = formatCode.mid(i + 1, end - i - 1).toLower();
-            if (!inner.isEmpty() && inner.count(inner[0]) == inner.size()
-                && (inner[0] == u'h' || inner[0] == u'm' || inner[0] == u's'))
-                time = true;   // elapsed hours, minutes or seconds
-            i = end;
-        } else {
-            switch (ch.toLower().unicode()) {
-            case u'y': case u'd': date = true; break;
-            case u'h': case u's': time = true; break;
-            case u'm': month = true; break;
-            default: break;
-            }
-        }
-    }
-    if (date || (month && !time))
-        return FormatKind::Date;
-    return time ? FormatKind::Time : FormatKind::Number;
 }
 
 bool TXlsxReader::readRows(int index, QVector<TRawRow> &rows, const TReadProgress &progress)
@@ -331,8 +287,12 @@ bool TXlsxReader::readRows(int index, QVector<TRawRow> &rows, const TReadProgres
 
         QString v;
         bool hasValue = false;
+        bool formula = false;
         while (x.readNextStartElement()) {
-            if (x.name() == QLatin1String("v")) {
+            if (x.name() == QLatin1String("f")) {
+                formula = true;
+                x.skipCurrentElement();
+            } else if (x.name() == QLatin1String("v")) {
                 v = x.readElementText();
                 hasValue = true;
             } else if (x.name() == QLatin1String("is")) {
@@ -352,8 +312,17 @@ bool TXlsxReader::readRows(int index, QVector<TRawRow> &rows, const TReadProgres
                 }
                 hasValue = true;
             } else {
-                x.skipCurrentElement();   // the formula, extensions
+                x.skipCurrentElement();   // extensions
             }
+        }
+        // A formula without a stored result (or with the 0 that a program which leaves the
+        // calculation to the spreadsheet writes) has no value that can be known.
+        const bool numeric = type.isEmpty() || type == QLatin1String("n");
+        if (formula && (!hasValue || (m_calcOnLoad && numeric && v.trimmed() == QLatin1String("0")))) {
+            if (!columnAllowed(m_sheets.value(index), row->number, col))
+                return false;
+            row->cells.set(col, QVariant::fromValue(TCellError::NoResult()));
+            continue;
         }
         if (!hasValue)
             continue;
@@ -378,18 +347,7 @@ bool TXlsxReader::readRows(int index, QVector<TRawRow> &rows, const TReadProgres
         } else {
             bool ok = false;
             const double d = v.toDouble(&ok);
-            if (!ok) {
-                value = v;
-            } else {
-                const FormatKind kind = m_styleKinds.value(style, FormatKind::Number);
-                if (kind == FormatKind::Number)
-                    value = d;
-                else if (kind == FormatKind::Time && d < 1 && d >= 0)
-                    value = QTime(0, 0).addSecs(int(std::llround(d * 86400)) % 86400)
-                                .toString(QStringLiteral("hh:mm:ss"));
-                else
-                    value = SerialValue(d, m_date1904);
-            }
+            value = ok ? m_styleFormats.value(style).Cell(d, m_date1904) : QVariant(v);
         }
         if (!value.isNull() && !columnAllowed(m_sheets.value(index), row->number, col))
             return false;

@@ -2,7 +2,9 @@
 // Excel 2007+ workbooks (.xlsx): a zip archive of XML parts, read with minizip and
 // QXmlStreamReader. Texts come from the shared-string table or the cell itself; a number is a
 // date when its cell style's number format is one (built-in date formats and custom formats
-// such as "yyyy年m月d日"), counted in the workbook's 1900 or 1904 date system.
+// such as "yyyy年m月d日"), counted in the workbook's 1900 or 1904 date system, and otherwise
+// shown as its number format shows it. A formula cell holds its last result in its value.
+#include "personnel/import/NumberFormat.h"
 #include "personnel/import/WorkbookReader.h"
 
 #include <QHash>
@@ -12,11 +14,6 @@ public:
     ~TXlsxReader() override;
     static std::unique_ptr<TXlsxReader> Open(const QString &path, QString *error);
     QStringList SheetNames() const override { return m_sheets; }
-
-    enum class FormatKind { Number, Date, Time };
-    // What a number format shows: quoted texts, escaped characters, colours and conditions
-    // are no date parts; "[h]:mm" is a duration, shown as a time.
-    static FormatKind KindOfFormat(int numFmtId, const QString &formatCode);
 
 protected:
     bool readRows(int index, QVector<TRawRow> &rows, const TReadProgress &progress) override;
@@ -33,6 +30,7 @@ private:
     QStringList m_sheets;
     QStringList m_sheetParts;       // the zip entry of each sheet
     QStringList m_shared;           // shared-string table
-    QVector<FormatKind> m_styleKinds;   // per cell style (the "s" attribute)
+    QVector<TNumberFormat> m_styleFormats;   // per cell style (the "s" attribute)
     bool m_date1904 = false;
+    bool m_calcOnLoad = false;      // written by a program that leaves calculating to the reader
 };
