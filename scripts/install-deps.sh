@@ -10,7 +10,7 @@ PKGS=(
   libfreexl-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-client
-  libzint-dev qt6-svg-dev
+  libzint-dev qt6-svg-dev libqt6svg6   # libqt6svg6: the plugins that draw the SVG icons at run time
   libspreadsheet-writeexcel-perl
   fonts-wqy-zenhei xvfb xauth poppler-utils tzdata
 )

@@ -1,4 +1,5 @@
 #include "Startup.h"
+#include "ui/icons/AppIcons.h"
 
 #include "AppTexts.h"
 #include "MainFrm.h"
@@ -99,9 +100,8 @@ bool TStartup::ConnectLoop()
 
 int TStartup::Run(bool runLoop)
 {
-    const QPixmap icon(QDir(ProgramDir()).filePath(QStringLiteral("a/100A")));
-    if (!icon.isNull())
-        QApplication::setWindowIcon(QIcon(icon));
+    QApplication::setWindowIcon(AppIcons::Program());
+    AppIcons::InstallToolBarDecorator(qApp);
     InitAppTexts(CfgIniPath());
     QCoreApplication::processEvents();
 

@@ -1,4 +1,5 @@
 #include "DeptPickFrm.h"
+#include "ui/icons/AppIcons.h"
 
 #include "data/ActionGuard.h"
 #include "data/engine/Database.h"
@@ -35,10 +36,9 @@ static QIcon deptIcon()
 {
     // A closed folder, and an open one while the node is selected.
     static const QIcon icon = [] {
-        QStyle *style = QApplication::style();
         QIcon i;
-        i.addPixmap(style->standardIcon(QStyle::SP_DirClosedIcon).pixmap(16, 16), QIcon::Normal);
-        i.addPixmap(style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16, 16), QIcon::Selected);
+        i.addPixmap(AppIcons::Icon(QStringLiteral("folder")).pixmap(16, 16), QIcon::Normal);
+        i.addPixmap(AppIcons::Icon(QStringLiteral("folder-open")).pixmap(16, 16), QIcon::Selected);
         return i;
     }();
     return icon;

@@ -1,4 +1,5 @@
 #include "personnel/forms/EmponEditFrm.h"
+#include "ui/icons/AppIcons.h"
 
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
@@ -126,25 +127,24 @@ void TEmponEditFrm::buildView()
     auto *lay = new QVBoxLayout(PanelView1);
     m_toolbar = new QToolBar;
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QStyle *st = QApplication::style();
-    auto act = [&](const QString &text, QStyle::StandardPixmap icon, const QKeySequence &key, std::function<void()> fn) {
-        QAction *a = m_toolbar->addAction(st->standardIcon(icon), text);
+    auto act = [&](const QString &text, const char *icon, const QKeySequence &key, std::function<void()> fn) {
+        QAction *a = m_toolbar->addAction(AppIcons::Icon(QString::fromLatin1(icon)), text);
         if (!key.isEmpty())
             a->setShortcut(key);
         connect(a, &QAction::triggered, this, [fn] { RunGuarded(fn); });
         return a;
     };
-    actNew = act(QStringLiteral("新建"), QStyle::SP_FileIcon, QKeySequence::New, [this] { NewClick(); });
-    actEdit = act(QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView, QKeySequence(Qt::Key_F2), [this] { EditClick(); });
-    actDelete = act(QStringLiteral("删除"), QStyle::SP_TrashIcon, QKeySequence(), [this] { DeleteClick(); });
+    actNew = act(QStringLiteral("新建"), "document-new", QKeySequence::New, [this] { NewClick(); });
+    actEdit = act(QStringLiteral("修改"), "document-edit", QKeySequence(Qt::Key_F2), [this] { EditClick(); });
+    actDelete = act(QStringLiteral("删除"), "edit-delete", QKeySequence(), [this] { DeleteClick(); });
     m_toolbar->addSeparator();
-    actPrior = act(QStringLiteral("前一个"), QStyle::SP_ArrowBack, QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { PriorClick(); });
-    actNext = act(QStringLiteral("后一个"), QStyle::SP_ArrowForward, QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { NextClick(); });
-    actRefresh = act(QStringLiteral("刷新"), QStyle::SP_BrowserReload, QKeySequence(Qt::Key_F5), [this] { RefreshClick(); });
+    actPrior = act(QStringLiteral("前一个"), "go-previous", QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { PriorClick(); });
+    actNext = act(QStringLiteral("后一个"), "go-next", QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { NextClick(); });
+    actRefresh = act(QStringLiteral("刷新"), "view-refresh", QKeySequence(Qt::Key_F5), [this] { RefreshClick(); });
     m_toolbar->addSeparator();
-    actPrint = act(QStringLiteral("打印"), QStyle::SP_DialogSaveButton, QKeySequence::Print, [this] { PrintClick(); });
-    actOption = act(QStringLiteral("选项"), QStyle::SP_FileDialogListView, QKeySequence(), [this] { OptionClick(); });
-    actClose = act(QStringLiteral(" 退出 "), QStyle::SP_DialogCloseButton, QKeySequence(), [this] { close(); });
+    actPrint = act(QStringLiteral("打印"), "document-print", QKeySequence::Print, [this] { PrintClick(); });
+    actOption = act(QStringLiteral("选项"), "emblem-system", QKeySequence(), [this] { OptionClick(); });
+    actClose = act(QStringLiteral(" 退出 "), "application-exit", QKeySequence(), [this] { close(); });
     lay->addWidget(m_toolbar);
 
     // Personal data with the photo beside it.

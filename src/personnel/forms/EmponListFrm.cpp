@@ -1,4 +1,5 @@
 #include "personnel/forms/EmponListFrm.h"
+#include "ui/icons/AppIcons.h"
 
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
@@ -162,7 +163,7 @@ TEmponListFrm::TEmponListFrm(QWidget *parent) : TBasicFrm(parent)
     m_root = TreeView1->AddNode(nullptr, QStringLiteral("在职人员"), [this](QTreeWidgetItem *n, void *) {
         nodeSelected(n, QString(), -2);
     });
-    m_root->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_DirHomeIcon));
+    m_root->setIcon(0, AppIcons::Icon(QStringLiteral("go-home")));
     RunGuarded([this] {
         readOptions();
         BuildGroups();
@@ -179,27 +180,26 @@ TEmponListFrm *TEmponListFrm::Open() { return ShowMDIChild<TEmponListFrm>(); }
 
 void TEmponListFrm::buildActions()
 {
-    QStyle *st = QApplication::style();
-    auto make = [&](const QString &text, QStyle::StandardPixmap icon, std::function<void()> fn) {
-        auto *a = new QAction(st->standardIcon(icon), text, this);
+    auto make = [&](const QString &text, const char *icon, std::function<void()> fn) {
+        auto *a = new QAction(AppIcons::Icon(QString::fromLatin1(icon)), text, this);
         connect(a, &QAction::triggered, this, [fn] { RunGuarded(fn); });
         return a;
     };
-    actNew = make(QStringLiteral("新建"), QStyle::SP_FileIcon, [this] { NewClick(); });
+    actNew = make(QStringLiteral("新建"), "document-new", [this] { NewClick(); });
     actNew->setShortcut(QKeySequence::New);
-    actOpen = make(QStringLiteral("打开"), QStyle::SP_DialogOpenButton, [this] { OpenClick(); });
-    actDelete = make(QStringLiteral("删除"), QStyle::SP_TrashIcon, [this] { DeleteClick(); });
+    actOpen = make(QStringLiteral("打开"), "document-open", [this] { OpenClick(); });
+    actDelete = make(QStringLiteral("删除"), "edit-delete", [this] { DeleteClick(); });
     actDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    actRefresh = make(QStringLiteral("刷新"), QStyle::SP_BrowserReload, [this] { RefreshClick(); });
+    actRefresh = make(QStringLiteral("刷新"), "view-refresh", [this] { RefreshClick(); });
     actRefresh->setShortcut(QKeySequence(Qt::Key_F5));
-    actPrint = make(QStringLiteral("打印"), QStyle::SP_DialogSaveButton, [this] { PrintClick(); });
-    actOption = make(QStringLiteral("选项"), QStyle::SP_FileDialogListView, [this] { OptionClick(); });
-    actImport = make(QStringLiteral("从Excel导入..."), QStyle::SP_ArrowDown, [this] { ImportClick(); });
-    actSort = make(QStringLiteral("排序"), QStyle::SP_ArrowUp, [this] { Grid->SortClick(); });
-    actClose = make(QStringLiteral(" 退出 "), QStyle::SP_DialogCloseButton, [this] { close(); });
+    actPrint = make(QStringLiteral("打印"), "document-print", [this] { PrintClick(); });
+    actOption = make(QStringLiteral("选项"), "emblem-system", [this] { OptionClick(); });
+    actImport = make(QStringLiteral("从Excel导入..."), "x-office-spreadsheet", [this] { ImportClick(); });
+    actSort = make(QStringLiteral("排序"), "view-sort-ascending", [this] { Grid->SortClick(); });
+    actClose = make(QStringLiteral(" 退出 "), "application-exit", [this] { close(); });
     for (const char *c : {"离职", "调职", "休假", "奖惩", "考核", "培训", "统计", "调职记录", "休假记录"}) {
         const QString caption = QString::fromUtf8(c);
-        m_moduleActs.insert(caption, make(caption, QStyle::SP_FileDialogContentsView, [this, caption] { ModuleAction(caption); }));
+        m_moduleActs.insert(caption, make(caption, "x-office-document", [this, caption] { ModuleAction(caption); }));
     }
     m_moduleActs.insert(QStringLiteral("从Excel导入..."), actImport);
     for (int g = 0; g < GroupCount; ++g) {
@@ -222,17 +222,16 @@ void TEmponListFrm::buildActions()
 
 void TEmponListFrm::buildMenus()
 {
-    QStyle *st = QApplication::style();
     m_hrMenu = new QMenu(QStringLiteral("人事"), this);
     for (const char *c : kHrActions)
         m_hrMenu->addAction(m_moduleActs.value(QString::fromUtf8(c)));
     m_hrMenu->addSeparator();
     m_hrMenu->addAction(m_moduleActs.value(QStringLiteral("离职")));
 
-    auto dropDown = [&](const QString &text, QStyle::StandardPixmap icon, QMenu *menu) {
+    auto dropDown = [&](const QString &text, const char *icon, QMenu *menu) {
         auto *b = new QToolButton;
         b->setText(text);
-        b->setIcon(st->standardIcon(icon));
+        b->setIcon(AppIcons::Icon(QString::fromLatin1(icon)));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIconSize(QSize(32, 32));
         b->setPopupMode(QToolButton::InstantPopup);
@@ -242,7 +241,7 @@ void TEmponListFrm::buildMenus()
     };
     ToolBar1->addAction(actNew);
     ToolBar1->addAction(actOpen);
-    dropDown(QStringLiteral("人事"), QStyle::SP_FileDialogContentsView, m_hrMenu);
+    dropDown(QStringLiteral("人事"), "system-users", m_hrMenu);
     ToolBar1->addAction(actDelete);
     auto *view = new QMenu(this);
     view->addAction(actRefresh);
@@ -250,19 +249,19 @@ void TEmponListFrm::buildMenus()
     view->addSeparator();
     for (QAction *a : m_groupActs)
         view->addAction(a);
-    dropDown(QStringLiteral("视图"), QStyle::SP_FileDialogDetailedView, view);
+    dropDown(QStringLiteral("视图"), "view-list", view);
     auto *output = new QMenu(this);
     output->addAction(actPrint);
     output->addSeparator();
     output->addAction(Grid->ActionExport2Excel());
     output->addAction(Grid->ActionExport2Html());
-    dropDown(QStringLiteral("输出"), QStyle::SP_DialogSaveButton, output);
+    dropDown(QStringLiteral("输出"), "document-send", output);
     auto *settings = new QMenu(this);
     settings->addAction(Grid->ActionColVisible());
     settings->addAction(Grid->ActionTableStyleSave());
     settings->addSeparator();
     settings->addAction(actOption);
-    dropDown(QStringLiteral("设置"), QStyle::SP_FileDialogListView, settings);
+    dropDown(QStringLiteral("设置"), "emblem-system", settings);
     ToolBar1->addSeparator();
     ToolBar1->addAction(actClose);
 
@@ -346,8 +345,8 @@ void TEmponListFrm::BuildGroups()
     QSignalBlocker block(TreeView1);
     TreeView1->setCurrentItem(nullptr);
     TreeView1->clearSelection();
-    QIcon groupIcon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
-    QIcon itemIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon groupIcon = AppIcons::Icon(QStringLiteral("folder"));
+    const QIcon itemIcon = AppIcons::Icon(QStringLiteral("x-office-document"));
     for (int g = 0; g < GroupCount; ++g) {
         if (!m_visible[g]) {
             delete m_groups[g];

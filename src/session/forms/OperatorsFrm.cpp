@@ -1,4 +1,5 @@
 #include "OperatorsFrm.h"
+#include "ui/icons/AppIcons.h"
 
 #include "OperatorEditorFrm.h"
 #include "data/ActionGuard.h"
@@ -17,25 +18,10 @@
 #include <QVBoxLayout>
 
 namespace {
-// A person: head and shoulders, drawn once.
+// A person: head and shoulders.
 QIcon operatorIcon()
 {
-    static QIcon icon = [] {
-        QPixmap pm(32, 32);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(40, 70, 120), 1.5));
-        p.setBrush(QColor(90, 140, 210));
-        p.drawEllipse(QRectF(10, 3, 12, 12));
-        QPainterPath body;
-        body.moveTo(4, 30);
-        body.cubicTo(4, 18, 28, 18, 28, 30);
-        body.closeSubpath();
-        p.drawPath(body);
-        return QIcon(pm);
-    }();
-    return icon;
+    return AppIcons::Icon(QStringLiteral("avatar-default"));
 }
 }
 

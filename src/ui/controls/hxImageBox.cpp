@@ -1,4 +1,5 @@
 #include "ui/controls/hxImageBox.h"
+#include "ui/icons/AppIcons.h"
 
 #include "ui/controls/hxPhoto.h"
 
@@ -25,7 +26,7 @@ ThxPhoto *ThxImageBox::AddPhoto(const QPixmap &picture, const QString &caption, 
     photo->hide();
     QPixmap shown = picture;
     if (shown.isNull()) {
-        shown = QApplication::windowIcon().pixmap(64, 64);
+        shown = AppIcons::Icon(QStringLiteral("insert-image")).pixmap(64, 64);
         if (shown.isNull())
             shown = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64);
     }

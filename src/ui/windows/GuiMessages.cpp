@@ -1,4 +1,5 @@
 #include "ui/windows/GuiMessages.h"
+#include "ui/icons/AppIcons.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -46,11 +47,21 @@ QMessageBox *CreateMessageBox(TMessageHandler::Kind kind, const QString &caption
     box->setWindowTitle(caption);
     box->setTextFormat(Qt::PlainText);
     box->setText(lay.text);
+    // The set's pictures; the style's own when they cannot be drawn.
+    QString picture;
     switch (kind) {
-    case TMessageHandler::Information: box->setIcon(QMessageBox::Information); break;
-    case TMessageHandler::Warning: box->setIcon(QMessageBox::Warning); break;
-    case TMessageHandler::Error: box->setIcon(QMessageBox::Critical); break;
+    case TMessageHandler::Information:
+        box->setIcon(question ? QMessageBox::Question : QMessageBox::Information);
+        picture = question ? QStringLiteral("dialog-question") : QStringLiteral("dialog-information");
+        break;
+    case TMessageHandler::Warning: box->setIcon(QMessageBox::Warning); picture = QStringLiteral("dialog-warning"); break;
+    case TMessageHandler::Error: box->setIcon(QMessageBox::Critical); picture = QStringLiteral("dialog-error"); break;
     }
+    // The kind stays the box's (screen readers and the system sound go by it); only the
+    // picture is replaced.
+    const QPixmap pm = AppIcons::Message(picture, 40);
+    if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label")); label && !pm.isNull())
+        label->setPixmap(pm);
     QPushButton *ok = box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     if (question) {
         QPushButton *cancel = box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);

@@ -1,4 +1,5 @@
 #include "ui/windows/HintFra.h"
+#include "ui/icons/AppIcons.h"
 
 #include "data/ActionGuard.h"
 
@@ -26,7 +27,8 @@ THintFra::THintFra(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);
     m_picture = new QLabel(this);
-    m_picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    const QPixmap bell = AppIcons::Message(QStringLiteral("appointment-soon"), 32);
+    m_picture->setPixmap(bell.isNull() ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32) : bell);
     row->addWidget(m_picture, 0, Qt::AlignTop);
     m_list = new QListWidget(this);
     m_list->setFrameShape(QFrame::NoFrame);

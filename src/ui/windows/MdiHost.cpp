@@ -1,4 +1,5 @@
 #include "ui/windows/MdiHost.h"
+#include "ui/icons/AppIcons.h"
 
 #include "ui/windows/aFrm.h"
 
@@ -46,7 +47,8 @@ QWidget *AddMDIChild(QWidget *window)
     const bool maximise = !active || active->isMaximized() || active->isMinimized() || !active->isVisible();
     QMdiSubWindow *sub = g_area->addSubWindow(window);   // the frame is freed when it closes
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(window->windowIcon());
+    // The program's icon in the frame's corner (never the toolkit's logo).
+    sub->setWindowIcon(window->windowIcon().isNull() ? AppIcons::Program() : window->windowIcon());
     window->setAttribute(Qt::WA_DeleteOnClose);
     // The frame remembers its size from before maximising: "全部还原" and restoring it from
     // minimised come back to this size, never to an empty frame's strip.
