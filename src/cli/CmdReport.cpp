@@ -15,7 +15,8 @@ int runReport(TCliContext &ctx)
 {
     if (ctx.args == QStringList{QStringLiteral("--list")}) {
         for (const auto &[group, reg] : ReportGroups())
-            CliOut(QStringLiteral("%1\t%2\n").arg(group).arg(reg.caption));
+            if (reg.open)   // groups that only bring ready styles have no data to print here
+                CliOut(QStringLiteral("%1\t%2\n").arg(group).arg(reg.caption));
         return 0;
     }
     int group = -1;

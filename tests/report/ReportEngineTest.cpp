@@ -3,6 +3,7 @@
 // half-written file.
 #include "report/ReportSupport.h"
 #include "report/RptAuto.h"
+#include "report/RptBarcode.h"
 #include "report/RptEngine.h"
 #include "report/RptExport.h"
 #include "report/RptTemplate.h"
@@ -11,8 +12,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -396,4 +399,44 @@ TEST(RptAuto, WideTablesScaleDownThenPrintInColumnSetsAndExportAsOneTable)
     EXPECT_EQ(page.count(QStringLiteral("<table")), 1);
     EXPECT_EQ(page.count(QStringLiteral("<tr>")), 1 + 90 + 1);   // captions, rows, the count
     EXPECT_TRUE(page.contains(QStringLiteral("<td>第90行第13项的内容</td>")));
+}
+
+TEST(RptText, BoldTakesARealBoldFaceOrPrintsRegular)
+{
+    TRptObject o = RptText(0, 0, 30, 6, QStringLiteral("员工花名册"), 12);
+    o.bold = true;
+    // The report's Chinese family has no bold face here: painted-on bold would smear.
+    if (!QFontDatabase::styles(TRptDocument::DefaultFontFamily()).contains(QStringLiteral("Bold")))
+        EXPECT_FALSE(TRptDocument::ObjectFont(o).bold());
+    o.fontFamily = QStringLiteral("DejaVu Sans");
+    if (QFontDatabase::styles(o.fontFamily).contains(QStringLiteral("Bold")))
+        EXPECT_TRUE(TRptDocument::ObjectFont(o).bold());
+}
+
+TEST(RptBarcode, DigitsHaveAStripOfTheirOwnBelowTheBars)
+{
+    QImage img(400, 120, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        ASSERT_TRUE(RptDrawBarcode(p, QRectF(0, 0, 400, 120), QStringLiteral("code128"), QStringLiteral("13812345678"),
+                                   true, Qt::black));
+    }
+    // Rows with ink: the bars, a gap, then the digits, readable (a sixth of the height at least).
+    QList<bool> inked;
+    for (int y = 0; y < img.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < img.width() && !any; ++x)
+            any = qGray(img.pixel(x, y)) < 128;
+        inked << any;
+    }
+    QList<int> runs;   // lengths of the runs of inked rows
+    for (int y = 0; y < inked.size(); ++y) {
+        if (inked[y] && y > 0 && inked[y - 1])
+            ++runs.last();
+        else if (inked[y])
+            runs << 1;
+    }
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_GE(runs[1], img.height() / 6);
 }

@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -187,6 +190,22 @@ TEST_P(ReportFormsTest, GroupsWithoutStylesOfferReadyOnesAndPrintTheGridsColumns
         EXPECT_TRUE(PrintReport({set.get()}, c.group, QString::fromUtf8(c.readyTitle)));   // stored once
         EXPECT_EQ(TRep::TemplateList(c.group).size(), 1) << c.group;
     }
+    // Without a title of its own a window offers its title (the part before " - ").
+    QMainWindow frame;
+    auto *area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    auto *child = new QWidget;
+    child->setWindowTitle(QStringLiteral("调职管理 - 2026年"));
+    area->addSubWindow(child)->show();
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    area->setActiveSubWindow(area->subWindowList().first());
+    child->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(PrintReport({set.get()}, 3));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("调职管理")}));
+    frame.close();
+
     // A group with a stored style keeps just that one.
     TRep::AddTemplate(QStringLiteral("证照清单"), 33);
     PrintReport({set.get()}, 33, QStringLiteral("证照管理"));

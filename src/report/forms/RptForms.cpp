@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
@@ -61,14 +62,21 @@ QList<TGridColumnState> gridColumns(const TDataSet *set)
 // part before " - " (a window that names its record after the dash).
 QString printingWindowTitle()
 {
+    auto titleOf = [](const QWidget *w) {
+        return w->windowTitle().section(QStringLiteral(" - "), 0, 0).remove(QStringLiteral("[*]")).trimmed();
+    };
     QWidget *w = QApplication::focusWidget();
     if (!w)
         w = QApplication::activeWindow();
     for (; w; w = w->parentWidget()) {
-        if (qobject_cast<QMainWindow *>(w))
-            return QString();
+        if (qobject_cast<QMainWindow *>(w)) {
+            // The focus is in the frame itself: the active child window prints.
+            const auto *area = w->findChild<QMdiArea *>();
+            const QMdiSubWindow *sub = area ? area->activeSubWindow() : nullptr;
+            return sub ? titleOf(sub) : QString();
+        }
         if (qobject_cast<QMdiSubWindow *>(w) || w->isWindow())
-            return w->windowTitle().section(QStringLiteral(" - "), 0, 0).remove(QStringLiteral("[*]")).trimmed();
+            return titleOf(w);
     }
     return QString();
 }
