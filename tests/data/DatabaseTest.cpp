@@ -167,6 +167,19 @@ TEST_P(SessionTest, ParameterNameMissingFromTheStatementRunsNothing)
                                  {MakeBlobParam(QStringLiteral("Picture"), "x")}),
                  EDatabaseError);
     EXPECT_EQ(VarToStr(Session.SelectValue(QStringLiteral("select Name from employee where Id = 1"))), QStringLiteral("甲"));
+    // A statement that ran before (its text kept translated) still checks the names of every
+    // call, reads as well as writes.
+    const QString update = QStringLiteral("update employee set Name = :Name where Id = :Id");
+    const QString read = QStringLiteral("select Name from employee where Id = :Id");
+    Session.Execute(update, {MakeParam(QStringLiteral("Name"), QStringLiteral("丙")), MakeParam(QStringLiteral("Id"), 1)});
+    EXPECT_EQ(VarToStr(Session.SelectValue(read, {MakeParam(QStringLiteral("Id"), 1)})), QStringLiteral("丙"));
+    EXPECT_THROW(Session.Execute(update, {MakeParam(QStringLiteral("Name"), QStringLiteral("丁")), MakeParam(QStringLiteral("Ids"), 1)}),
+                 EDatabaseError);
+    EXPECT_THROW(Session.Execute(update, {MakeParam(QStringLiteral("Id"), 1), MakeParam(QStringLiteral("Name"), QStringLiteral("丁")),
+                                          MakeParam(QStringLiteral("Nam"), 1)}),
+                 EDatabaseError);
+    EXPECT_THROW(Session.SelectValue(read, {MakeParam(QStringLiteral("I"), 1)}), EDatabaseError);
+    EXPECT_EQ(VarToStr(Session.SelectValue(read, {MakeParam(QStringLiteral("Id"), 1)})), QStringLiteral("丙"));
 }
 
 TEST_P(SessionTest, UniqueViolationsAreRecognised)

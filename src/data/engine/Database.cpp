@@ -246,6 +246,31 @@ static bool hasPlaceholder(const QString &text, const QString &name)
     return false;
 }
 
+namespace {
+// A statement's text as an engine runs it, and the parameter names already found in it: made
+// once per text and engine, so that a statement run again pays neither the translation nor the
+// search for its names (reads included).
+struct TStatementText {
+    QString text;
+    QStringList names;
+};
+
+TStatementText &statementText(const TSqlDialect &dialect, const QString &sql)
+{
+    thread_local QHash<const TSqlDialect *, QHash<QString, TStatementText>> made;
+    QHash<QString, TStatementText> &texts = made[&dialect];
+    auto it = texts.find(sql);
+    if (it != texts.end())
+        return *it;
+    // Texts made with values in them (keys, dates) are mostly run once: the store is emptied
+    // rather than left to grow with them.
+    constexpr int Kept = 4000;
+    if (texts.size() >= Kept)
+        texts.clear();
+    return *texts.insert(sql, TStatementText{dialect.Translate(sql), {}});
+}
+} // namespace
+
 static QVariant bindable(const QVariant &v, const TSqlDialect &dialect)
 {
     if (v.isNull())
@@ -316,21 +341,26 @@ std::shared_ptr<QSqlQuery> TDatabase::prepare(const QString &sql, const TDBParam
     }
     std::shared_ptr<QSqlQuery> query = key.isEmpty() ? std::make_shared<QSqlQuery>(m_db) : preparedFor(key);
     QSqlQuery &q = *query;
-    // A kept statement was translated and its names checked when it was prepared: a loop that
-    // writes thousands of rows pays for that once.
-    const QString text = q.lastQuery().isEmpty() ? Translate(sql) : q.lastQuery();
+    TStatementText &st = statementText(Dialect(), sql);
+    const QString &text = st.text;
     if (translated)
         *translated = text;
+    // A name missing from the statement is a caller's mistake: report it before anything runs.
+    // Callers mostly name the parameters in the same order each time.
+    int at = 0;
+    auto checkName = [&](const QString &name) {
+        const int i = at++;
+        if ((i < st.names.size() && st.names.at(i) == name) || st.names.contains(name))
+            return;
+        if (!hasPlaceholder(text, name))
+            throw EDatabaseError(QStringLiteral("参数 %1 不在语句中\r\n%2").arg(name, sql), QString(), sql);
+        st.names.append(name);
+    };
+    for (const auto &p : params)
+        checkName(p.Name);
+    for (const auto &b : blobs)
+        checkName(b.Name);
     if (q.lastQuery().isEmpty()) {
-        // A name missing from the statement is a caller's mistake: report it before anything runs.
-        auto checkName = [&](const QString &name) {
-            if (!hasPlaceholder(text, name))
-                throw EDatabaseError(QStringLiteral("参数 %1 不在语句中\r\n%2").arg(name, sql), QString(), sql);
-        };
-        for (const auto &p : params)
-            checkName(p.Name);
-        for (const auto &b : blobs)
-            checkName(b.Name);
         // The server driver streams a forward-only result row by row, and the next statement
         // on the connection silently drops the rows not read yet: there it is fetched whole.
         q.setForwardOnly(Dialect().ForwardOnlyReads());
