@@ -2,12 +2,14 @@
 
 #include "data/records/ConvertError.h"
 
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QRegularExpression>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 const QString AppTitleText = QStringLiteral("澄岳人力资源管理系统");
 
@@ -159,7 +161,7 @@ QDateTime ParseDateTime(const QString &text)
     return m.hasMatch() ? WallClockOfMatch(m, 1, 2, 3, 4) : QDateTime();
 }
 
-QDateTime WallClock(const QDate &d, const QTime &t)
+static QDateTime makeWallClock(const QDate &d, const QTime &t)
 {
     // Local time where the zone has that wall-clock time, so that it compares with the
     // clock; otherwise (a gap) UTC, which holds the same date and time.
@@ -167,6 +169,35 @@ QDateTime WallClock(const QDate &d, const QTime &t)
     if (local.isValid() && local.time() == t && local.date() == d)
         return local;
     return QDateTime(d, t, Qt::UTC);
+}
+
+QDateTime WallClock(const QDate &d, const QTime &t)
+{
+    if (!d.isValid() || !t.isValid())
+        return makeWallClock(d, t);
+    // Each new local time asks the time-zone rules; lists and exports convert the same few
+    // thousand days again and again, so each thread keeps what it has made. The zone in force
+    // follows TZ (the C library reads nothing else after starting): another TZ empties the store.
+    struct Made {
+        QByteArray zone;
+        bool zoneSet = false;
+        QHash<qint64, QDateTime> values;
+    };
+    thread_local Made made;
+    const char *zone = std::getenv("TZ");
+    if (made.zoneSet != (zone != nullptr) || (zone && made.zone != zone)) {
+        made.values.clear();
+        made.zoneSet = zone != nullptr;
+        made.zone = zone ? QByteArray(zone) : QByteArray();
+    }
+    const qint64 key = d.toJulianDay() * 86400000 + t.msecsSinceStartOfDay();
+    auto it = made.values.constFind(key);
+    if (it != made.values.constEnd())
+        return *it;
+    constexpr int Kept = 1 << 16;
+    if (made.values.size() >= Kept)
+        made.values.clear();
+    return *made.values.insert(key, makeWallClock(d, t));
 }
 
 QDate ParseDate(const QString &text) { return ParseDateTime(text).date(); }
@@ -272,4 +303,14 @@ QDateTime VarToDateTime(const QVariant &v)
     }
 }
 
-QDate VarToDate(const QVariant &v) { return VarToDateTime(v).date(); }
+QDate VarToDate(const QVariant &v)
+{
+    // The calendar date as stored or typed: no local time is made for it.
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime().date();
+    case QMetaType::QDate: return v.toDate();
+    default: return ParseDateTime(v.toString()).date();
+    }
+}

@@ -87,15 +87,16 @@ QVariant nullIfEmpty(const QString &s) { return s.isEmpty() ? QVariant() : QVari
 QDate dateOf(const QVariant &v) { return VarToDate(v); }
 
 class ESaveRejected : public std::exception {};
+class EChangedMeanwhile : public std::exception {};
 
 } // namespace
 
-QVariant YearsSince(const QVariant &date, int plus)
+QVariant YearsSince(const QVariant &date, const QDate &today, int plus)
 {
     const QDate d = VarToDate(date);
     if (!d.isValid())
         return QVariant();
-    return QDate::currentDate().year() - d.year() + plus;
+    return today.year() - d.year() + plus;
 }
 
 // ---- TEmployeeWhere -----------------------------------------------------------------------
@@ -258,9 +259,10 @@ TEmployeeSet::TEmployeeSet(QObject *parent) : TQuerySet(parent)
     TestmanFld = wide("Testman", 30, str("考核人"));
     TryResultFld = memo("TryResult", str("考核结果"), true);
 
+    m_today = QDate::currentDate();
     SetOnCalcFields([this](TDataSet &) {
-        AgeFld->SetValue(YearsSince(BirthdayFld->Value()));
-        AgeOfWorkFld->SetValue(YearsSince(JoindateFld->Value(), 1));
+        AgeFld->SetValue(YearsSince(BirthdayFld->Value(), m_today));
+        AgeOfWorkFld->SetValue(YearsSince(JoindateFld->Value(), m_today, 1));
     });
 }
 
@@ -365,6 +367,7 @@ QString TEmployeeSet::WhereText(TEmployeeWhere &w, const ROperatorRight &rights)
 
 int TEmployeeSet::Search(TEmployeeWhere &w)
 {
+    m_today = QDate::currentDate();
     return Open(QueryText(QString(), WhereText(w, CurrentOperatorRight) + QStringLiteral(" order by e.Id")));
 }
 
@@ -430,6 +433,7 @@ void TEmployeeSet::ReadRecords(REmployees &r) const
     j.GangchiBZ = GangchiBZFld->Value();
     j.JinengBZ = JinengBZFld->Value();
     j.Dutydate = DutydateFld->Value();
+    e.ReadStamp = StoredStamp(e, j);
 
     // The leaving in force (its id); a leaving in force has no re-entry yet.
     REmpback &b = r.Empback;
@@ -687,9 +691,9 @@ void keepCovered(TDBParameters &p, const QString &table, const QString &keyColum
             param.Value = q.value(at);
     }
 }
-} // namespace
 
-bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
+// The parameters of the employee's row as StoreEmployee writes it (without Id).
+TDBParameters employeeParams(const REmployee &e)
 {
     TDBParameters p = {
         MakeParam(QStringLiteral("Name"), e.Name), MakeParam(QStringLiteral("NickName"), e.NickName),
@@ -714,6 +718,50 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
         p.append(MakeParam(QStringLiteral("F%1").arg(i + 1), e.F[size_t(i)]));
         p.append(MakeParam(QStringLiteral("D%1").arg(i + 1), e.D[size_t(i)]));
     }
+    return p;
+}
+
+// The parameters of the employment's row (without EmpId); dutydate: what Dutydate gets.
+TDBParameters empjoinParams(const REmpjoin &j, const QVariant &dutydate)
+{
+    return {
+        MakeParam(QStringLiteral("Code"), j.Code), MakeParam(QStringLiteral("BankId"), j.BankId),
+        MakeParam(QStringLiteral("YangBaoId"), j.YangBaoId), MakeParam(QStringLiteral("YiBaoId"), j.YiBaoId),
+        MakeParam(QStringLiteral("JoinDate"), j.JoinDate), MakeParam(QStringLiteral("EmployType"), j.EmployType),
+        MakeParam(QStringLiteral("ComeFrom"), j.ComeFrom), MakeParam(QStringLiteral("Dutydate"), dutydate),
+        MakeParam(QStringLiteral("DutyDeptId"), nullIfEmpty(j.DutyDeptId)),
+        MakeParam(QStringLiteral("DutyName"), j.DutyName), MakeParam(QStringLiteral("Gangchi"), j.Gangchi),
+        MakeParam(QStringLiteral("GangchiBZ"), j.GangchiBZ), MakeParam(QStringLiteral("Jineng"), j.Jineng),
+        MakeParam(QStringLiteral("JinengBZ"), j.JinengBZ),
+    };
+}
+
+// The stamp of what is stored for the employee now ("" when the employee is gone).
+QString currentStamp(int id)
+{
+    TEmployeeSet one;
+    one.Open(TEmployeeSet::QueryText(QString(), QStringLiteral(" where e.Id=:Id")), {MakeParam(QStringLiteral("Id"), id)});
+    if (one.IsEmpty())
+        return QString();
+    REmployees r;
+    one.ReadRecords(r);
+    return r.Employee.ReadStamp;
+}
+} // namespace
+
+QString TEmployeeSet::StoredStamp(const REmployee &e, const REmpjoin &j)
+{
+    QString stamp;
+    for (const TDBParameter &p : employeeParams(e) + empjoinParams(j, j.Dutydate)) {
+        stamp += VarToStr(p.Value);
+        stamp += QLatin1Char('\x1f');
+    }
+    return stamp;
+}
+
+bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
+{
+    TDBParameters p = employeeParams(e);
     int id = e.Id;
     if (id <= 0) {
         id = InsertWithNewKey(QStringLiteral("employee"), QStringLiteral("Id"), [&](int key) {
@@ -748,16 +796,8 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
         if (VarToDate(stored).isValid() && storedJoin == dateOf(j.JoinDate))
             dutydate = stored;
     }
-    TDBParameters jp = {
-        MakeParam(QStringLiteral("Code"), j.Code), MakeParam(QStringLiteral("BankId"), j.BankId),
-        MakeParam(QStringLiteral("YangBaoId"), j.YangBaoId), MakeParam(QStringLiteral("YiBaoId"), j.YiBaoId),
-        MakeParam(QStringLiteral("JoinDate"), j.JoinDate), MakeParam(QStringLiteral("EmployType"), j.EmployType),
-        MakeParam(QStringLiteral("ComeFrom"), j.ComeFrom), MakeParam(QStringLiteral("Dutydate"), dutydate),
-        MakeParam(QStringLiteral("DutyDeptId"), nullIfEmpty(j.DutyDeptId)),
-        MakeParam(QStringLiteral("DutyName"), j.DutyName), MakeParam(QStringLiteral("Gangchi"), j.Gangchi),
-        MakeParam(QStringLiteral("GangchiBZ"), j.GangchiBZ), MakeParam(QStringLiteral("Jineng"), j.Jineng),
-        MakeParam(QStringLiteral("JinengBZ"), j.JinengBZ), MakeParam(QStringLiteral("EmpId"), id),
-    };
+    TDBParameters jp = empjoinParams(j, dutydate);
+    jp.append(MakeParam(QStringLiteral("EmpId"), id));
     if (exists)
         keepCovered(jp, QStringLiteral("empjoin"), QStringLiteral("EmpId"), id);
     // Repeated file numbers are refused by the database itself (a unique index); the check
@@ -783,6 +823,11 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
     return true;
 }
 
+QString TEmployeeSet::ChangedMeanwhileText()
+{
+    return QStringLiteral("该职员的资料已被其他用户修改, 没有保存. 请重新读取该职员后再修改并保存.");
+}
+
 QString TEmployeeSet::DuplicateCodeText(const QString &code)
 {
     return QStringLiteral("%1\"%2\"已经有职员在用").arg(cap("Code"), code);
@@ -794,11 +839,24 @@ bool TEmployeeSet::SaveEmployee(REmployee &e, REmpjoin &j)
     REmpjoin j2 = j;
     try {
         InTransaction([&] {
+            // Another workstation may have saved this employee since it was read here: under
+            // the lock, what is stored must still be what was read, or the save would undo
+            // that change unseen.
+            if (e2.Id > 0 && !e2.ReadStamp.isEmpty()) {
+                Session.LockTable(QStringLiteral("employee"));
+                const QString stored = currentStamp(e2.Id);   // "": gone, refused below
+                if (!stored.isEmpty() && stored != e2.ReadStamp)
+                    throw EChangedMeanwhile();
+            }
             if (!StoreEmployee(e2, j2))
                 throw ESaveRejected();
+            e2.ReadStamp = currentStamp(e2.Id);
         });
     } catch (const ESaveRejected &) {
         InfoMessage(QStringLiteral("保存失败, 没有返回有效标志"));
+        return false;
+    } catch (const EChangedMeanwhile &) {
+        InfoMessage(ChangedMeanwhileText());
         return false;
     } catch (const EDatabaseError &err) {
         InfoMessage(err.message());
@@ -807,7 +865,7 @@ bool TEmployeeSet::SaveEmployee(REmployee &e, REmpjoin &j)
     e = e2;
     j = j2;
     j.DutyDeptPath = DeptSet.PathOf(j.DutyDeptId);
-    j.AgeOfWork = VarToInt(YearsSince(j.JoinDate, 1));
+    j.AgeOfWork = VarToInt(YearsSince(j.JoinDate, QDate::currentDate(), 1));
     TNotifications::Instance().SendEmployeeChanged(e.Id);
     return true;
 }

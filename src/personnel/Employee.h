@@ -85,8 +85,14 @@ public:
 
     // ---- class operations ----------------------------------------------------------------
     // Both rows in one transaction; a new employee gets max(Id)+1 into e.Id. Failures are
-    // shown ("保存失败, 没有返回有效标志" or the database's message) and leave e as it was.
+    // shown ("保存失败, 没有返回有效标志" or the database's message) and leave e as it was. A record
+    // that carries its ReadStamp is refused (ChangedMeanwhileText) when the stored employee or
+    // employment changed since it was read; a saved record carries the stamp of what it stored.
     static bool SaveEmployee(REmployee &e, REmpjoin &j);
+    // The employee and employment values a save writes, as one text: equal texts, same rows.
+    static QString StoredStamp(const REmployee &e, const REmpjoin &j);
+    // "该职员的资料已被其他用户修改, ...": the refusal of a save over another workstation's.
+    static QString ChangedMeanwhileText();
     // The same two writes in the caller's transaction (import); statement errors propagate. A
     // file number another employee has is refused with DuplicateCodeText (EDatabaseError).
     static bool StoreEmployee(REmployee &e, REmpjoin &j);
@@ -119,8 +125,10 @@ private:
     // Locates the employee's row, applies the change in edit state and posts; false without the row.
     bool changeRow(int empId, const std::function<void()> &change);
     TDeptIdField *m_dept;
+    // The day ages are counted to: read once per search, not per row.
+    QDate m_today;
 };
 
 // Calendar years between a date and today (the year difference); the joining year counts as
 // a year of service, so AgeOfWork is that plus one. Null dates give null.
-QVariant YearsSince(const QVariant &date, int plus = 0);
+QVariant YearsSince(const QVariant &date, const QDate &today, int plus = 0);

@@ -217,6 +217,15 @@ void TColumnStore::pushLoaded(const QVariant &val, const TField *f)
                     i.push_back(enc);
                     return;
                 }
+            } else if (val.typeId() == QMetaType::QDateTime) {
+                // The server driver's value: its date and wall-clock time are what is kept (also
+                // of a local midnight the zone skips), no local time is made for it.
+                const QDateTime dt = val.toDateTime();
+                if (dt.date().isValid()) {
+                    null.push_back(false);
+                    i.push_back(encodeDate(dt));
+                    return;
+                }
             }
         } else if (type == ftInteger) {
             bool ok = false;

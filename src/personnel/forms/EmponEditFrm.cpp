@@ -629,17 +629,18 @@ void TEmponEditFrm::fillView()
 {
     const REmployee &e = m_emp.Employee;
     const REmpjoin &j = m_emp.Empjoin;
+    const QDate today = QDate::currentDate();
     setWindowTitle(e.Name);
     const QHash<QString, QString> v = {
         {QStringLiteral("Code"), j.Code}, {QStringLiteral("Name"), e.Name}, {QStringLiteral("NickName"), e.NickName},
         {QStringLiteral("Sex"), e.Sex}, {QStringLiteral("Folk"), e.Folk}, {QStringLiteral("Diploma"), e.Diploma},
         {QStringLiteral("Birthday"), dateText(e.Birthday)},
-        {QStringLiteral("Age"), VarToStr(YearsSince(e.Birthday))},
+        {QStringLiteral("Age"), VarToStr(YearsSince(e.Birthday, today))},
         {QStringLiteral("BirthPlace"), e.BirthPlace}, {QStringLiteral("Native"), e.Native},
         {QStringLiteral("IsMry"), e.IsMry}, {QStringLiteral("Party"), e.Party}, {QStringLiteral("JobTitle"), e.JobTitle},
         {QStringLiteral("DutyDeptPath"), DeptSet.PathOf(j.DutyDeptId)}, {QStringLiteral("DutyName"), j.DutyName},
         {QStringLiteral("JoinDate"), dateText(j.JoinDate)},
-        {QStringLiteral("AgeOfWork"), VarToStr(YearsSince(j.JoinDate, 1))},
+        {QStringLiteral("AgeOfWork"), VarToStr(YearsSince(j.JoinDate, today, 1))},
         {QStringLiteral("EmployType"), j.EmployType}, {QStringLiteral("ComeFrom"), j.ComeFrom},
         {QStringLiteral("Hukou"), e.Hukou}, {QStringLiteral("Address"), e.Address},
         {QStringLiteral("GraduateDate"), dateText(e.GraduateDate)}, {QStringLiteral("School"), e.School},
@@ -944,6 +945,8 @@ void TEmponEditFrm::collect(REmployee &e, REmpjoin &j) const
     }
     e.OtherNote = edtOtherNote1->text();
     e.Photo = m_new ? QByteArray() : m_emp.Employee.Photo;
+    // What was read travels with the edit: a save over another workstation's is refused.
+    e.ReadStamp = m_new ? QString() : m_emp.Employee.ReadStamp;
 
     j.EmpId = m_editId;
     j.Code = edtCode1->text().trimmed();
