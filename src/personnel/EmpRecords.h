@@ -20,6 +20,10 @@ struct REmployee {
     std::array<QVariant, 3> F;     // F1 .. F3 (number or null)
     std::array<QVariant, 3> D;     // D1 .. D3 (date or null)
     QByteArray Photo;              // JPEG bytes of table photo; empty: no photo
+    // The stored employee and employment as they were read (TEmployeeSet::StoredStamp): a save
+    // that carries it is refused when another workstation changed them since. Empty: saved
+    // without that check (import, sample data, new employees).
+    QString ReadStamp;
 };
 
 // The employment (table empjoin).

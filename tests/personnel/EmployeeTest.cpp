@@ -219,6 +219,7 @@ TEST_P(EmployeeTest, SaveInsertsAMissingEmploymentRowAndKeepsTheDutyDate)
     EXPECT_EQ(VarToDate(Session.SelectValue("select Dutydate from empjoin where EmpId=1")), QDate(2021, 1, 1));
 
     Session.Execute("delete from empjoin where EmpId=1");
+    ASSERT_TRUE(TEmployeeSet::FetchEmployee(id, 0, r));
     r.Empjoin.Code = "K9";
     ASSERT_TRUE(TEmployeeSet::SaveEmployee(r.Employee, r.Empjoin));
     EXPECT_EQ(VarToStr(Session.SelectValue("select Code from empjoin where EmpId=1")), "K9");
@@ -230,6 +231,55 @@ TEST_P(EmployeeTest, SaveInsertsAMissingEmploymentRowAndKeepsTheDutyDate)
     EXPECT_FALSE(TEmployeeSet::SaveEmployee(r.Employee, r.Empjoin));
     EXPECT_EQ(msgs.texts(), QStringList{"\r\n保存失败, 没有返回有效标志\t"});
     EXPECT_EQ(count("select count(*) from empjoin"), 1);
+}
+
+TEST_P(EmployeeTest, ASaveOverAnotherWorkstationsSaveIsRefused)
+{
+    const int id = add("张三", "01", QDate(2020, 5, 1), QDate(1990, 2, 3));
+    Session.Execute("update employee set Stature=172, F1=2.5, D1=:D where Id=:Id",
+                    {MakeParam("D", QDate(2024, 1, 31)), MakeParam("Id", id)});
+    Session.Execute("update empjoin set GangchiBZ=1200.5 where EmpId=:Id", {MakeParam("Id", id)});
+    // One workstation opens the profile, the other has it in its list.
+    REmployees mine;
+    ASSERT_TRUE(TEmployeeSet::FetchEmployee(id, 0, mine));
+    TEmployeeSet list;
+    TEmployeeWhere w;
+    list.Search(w);
+    ASSERT_TRUE(list.Locate("Id", id));
+    REmployees theirs = list.GetEmployees();
+
+    mine.Employee.Tel = "111";
+    ASSERT_TRUE(TEmployeeSet::SaveEmployee(mine.Employee, mine.Empjoin)) << msgs.texts().join(u'|').toStdString();
+    // The other save would put the old telephone back unseen: refused, nothing written.
+    theirs.Employee.Address = "新地址";
+    msgs.clear();
+    EXPECT_FALSE(list.PostEmployeeRow(theirs.Employee, theirs.Empjoin));
+    EXPECT_EQ(msgs.texts(), QStringList{"\r\n" + TEmployeeSet::ChangedMeanwhileText() + "\t"});
+    EXPECT_EQ(VarToStr(Session.SelectValue("select Tel from employee where Id=:Id", {MakeParam("Id", id)})), "111");
+    EXPECT_EQ(VarToStr(Session.SelectValue("select Address from employee where Id=:Id", {MakeParam("Id", id)})), "");
+    // Read again, the change goes in; the list's row then saves again as often as it likes.
+    ASSERT_TRUE(list.RefreshRow(id));
+    theirs = list.GetEmployees();
+    theirs.Employee.Address = "新地址";
+    ASSERT_TRUE(list.PostEmployeeRow(theirs.Employee, theirs.Empjoin)) << msgs.texts().join(u'|').toStdString();
+    theirs = list.GetEmployees();
+    theirs.Empjoin.DutyName = "主管";
+    ASSERT_TRUE(list.PostEmployeeRow(theirs.Employee, theirs.Empjoin)) << msgs.texts().join(u'|').toStdString();
+    theirs.Employee.Tel = "222";   // the saved record carries what it stored
+    ASSERT_TRUE(TEmployeeSet::SaveEmployee(theirs.Employee, theirs.Empjoin)) << msgs.texts().join(u'|').toStdString();
+    // The first workstation's record is now out of date in turn.
+    mine.Employee.Name = "张三丰";
+    EXPECT_FALSE(TEmployeeSet::SaveEmployee(mine.Employee, mine.Empjoin));
+    REmployees now;
+    ASSERT_TRUE(TEmployeeSet::FetchEmployee(id, 0, now));
+    EXPECT_EQ(now.Employee.Name, "张三");
+    EXPECT_EQ(now.Employee.Tel, "222");
+    EXPECT_EQ(now.Employee.Address, "新地址");
+    EXPECT_EQ(now.Empjoin.DutyName, "主管");
+    // Without what was read (import, sample data) a save writes as before.
+    mine.Employee.ReadStamp.clear();
+    EXPECT_TRUE(TEmployeeSet::SaveEmployee(mine.Employee, mine.Empjoin));
+    EXPECT_EQ(VarToStr(Session.SelectValue("select Name from employee where Id=:Id", {MakeParam("Id", id)})), "张三丰");
 }
 
 TEST_P(EmployeeTest, AFileNumberBelongsToOneEmployee)
