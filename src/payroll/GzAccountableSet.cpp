@@ -148,6 +148,7 @@ void TgzAccountableSet::OpenSheet(int year, int month, const QString &deptCode, 
         params.append(MakeParam(P_MonthX, month));
     }
     cond += PayrollRightsCondition(QStringLiteral("me.EmpDeptId"), params);
+    m_calc->SetEmployee(qMax(0, empId));
     const QString sql = QStringLiteral(
         "select d.*, e.Name as EmpName, ej.Code as EmpCode, ej.BankId, ej.YiBaoId, ej.YangBaoId, me.EmpId, me.EmpDeptId, "
         "me.EmpDuty, me.EmployType, me.Joindate, me.Gangchi, me.GangchiBZ, me.Jineng, me.JinengBZ, me.MonthTotal, "

@@ -64,8 +64,10 @@ TgzPreviewSample LoadPreviewSample(const RgzAccount &account)
             numeric.append(f);
             columns << f.FieldName;
         }
+    const int empId = VarToInt(row.value(QStringLiteral("PreviewEmp")));
     TgzYearToDate ytd(account.Acountable, columns, true);
-    const TgzYearToDate::TEmployee &e = ytd.Of(s.Year, s.Month, VarToInt(row.value(QStringLiteral("PreviewEmp"))));
+    ytd.SetEmployee(empId);
+    const TgzYearToDate::TEmployee &e = ytd.Of(s.Year, s.Month, empId);
     s.EarlierMonths = e.EarlierMonths;
     s.Deduction = e.Deduction;
     for (int i = 0; i < numeric.size() && size_t(i) < e.Sums.size(); ++i)

@@ -56,6 +56,12 @@ void TgzRowCalc::Forget()
         m_ytd->Clear();
 }
 
+void TgzRowCalc::SetEmployee(int empId)
+{
+    if (m_ytd)
+        m_ytd->SetEmployee(empId);
+}
+
 bool TgzRowCalc::HasColumn(int k) const
 {
     const int t = m_items.at(k).FieldType;

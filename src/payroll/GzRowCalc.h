@@ -71,6 +71,9 @@ public:
     // read from the database when a formula first needs them; this drops what was read, so that
     // the next calculation reads it again.
     void Forget();
+    // Rows of one employee only (0: of any): the earlier months and deductions are then read
+    // for that employee alone.
+    void SetEmployee(int empId);
 
 private:
     RgzAccountfields m_items;

@@ -24,17 +24,28 @@ const TgzYearToDate::TEmployee &TgzYearToDate::Of(int year, int month, int empId
     return e == at->emps.cend() ? m_none : *e;
 }
 
+void TgzYearToDate::SetEmployee(int empId)
+{
+    if (empId == m_empId)
+        return;
+    m_empId = empId;
+    m_months.clear();
+}
+
 void TgzYearToDate::read(int year, int month, TMonth &into) const
 {
     if (month > 1) {
         QString sums;
         for (const QString &c : m_columns)
             sums += QStringLiteral(", sum(d.%1)").arg(c);
+        TDBParameters params{MakeParam(QStringLiteral("YearX"), year), MakeParam(QStringLiteral("MonthX"), month)};
+        if (m_empId > 0)
+            params.append(MakeParam(QStringLiteral("EmpId"), m_empId));
         QSqlQuery q = Session.Select(
             QStringLiteral("select me.EmpId, count(distinct m.MonthX)%1 from %2 d, gz_monthemp me, gz_month m "
-                           "where d.MonthempId=me.Id and me.MonthId=m.Id and m.YearX=:YearX and m.MonthX<:MonthX "
-                           "group by me.EmpId").arg(sums, m_table),
-            {MakeParam(QStringLiteral("YearX"), year), MakeParam(QStringLiteral("MonthX"), month)});
+                           "where d.MonthempId=me.Id and me.MonthId=m.Id and m.YearX=:YearX and m.MonthX<:MonthX%3 "
+                           "group by me.EmpId").arg(sums, m_table, m_empId > 0 ? QStringLiteral(" and me.EmpId=:EmpId") : QString()),
+            params);
         while (q.next()) {
             TEmployee &e = into.emps[q.value(0).toInt()];
             e.EarlierMonths = q.value(1).toInt();
@@ -45,7 +56,7 @@ void TgzYearToDate::read(int year, int month, TMonth &into) const
     }
     if (!m_deductions)
         return;
-    const QHash<int, double> d = GzMonthDeductions(year, month);
+    const QHash<int, double> d = GzMonthDeductions(year, month, m_empId);
     for (auto it = d.cbegin(); it != d.cend(); ++it) {
         TEmployee &e = into.emps[it.key()];
         e.Sums.resize(size_t(m_columns.size()));
@@ -53,11 +64,16 @@ void TgzYearToDate::read(int year, int month, TMonth &into) const
     }
 }
 
-QHash<int, double> GzMonthDeductions(int year, int month)
+QHash<int, double> GzMonthDeductions(int year, int month, int empId)
 {
     const QString first = Session.DateLiteral(QDate(year, month, 1));
+    TDBParameters params;
+    if (empId > 0)
+        params.append(MakeParam(QStringLiteral("EmpId"), empId));
     QSqlQuery q = Session.Select(QStringLiteral("select EmpId, sum(Amount) from empdeduction where BeginDate <= %1 "
-                                                "and (EndDate is null or EndDate >= %1) group by EmpId").arg(first));
+                                                "and (EndDate is null or EndDate >= %1)%2 group by EmpId")
+                                     .arg(first, empId > 0 ? QStringLiteral(" and EmpId=:EmpId") : QString()),
+                                 params);
     QHash<int, double> out;
     while (q.next())
         out.insert(q.value(0).toInt(), VarToFloat(q.value(1)));

@@ -28,6 +28,9 @@ public:
     const TEmployee &Of(int year, int month, int empId);
     // Forgets what was read: the next use reads again.
     void Clear() { m_months.clear(); }
+    // Reads only this employee's figures (a sheet or preview of one employee); 0 reads every
+    // employee. Forgets what was read when it changes.
+    void SetEmployee(int empId);
 
 private:
     struct TMonth {
@@ -38,10 +41,11 @@ private:
     QString m_table;
     QStringList m_columns;
     bool m_deductions = false;
+    int m_empId = 0;
     QHash<int, TMonth> m_months;   // year*100+month
     TEmployee m_none;
 };
 
-// The special additional deductions of every employee for a month: the sum of the amounts whose
-// period covers the month's first day, by employee (one query).
-QHash<int, double> GzMonthDeductions(int year, int month);
+// The special additional deductions of every employee (or of empId only, when not 0) for a
+// month: the sum of the amounts whose period covers the month's first day, by employee (one query).
+QHash<int, double> GzMonthDeductions(int year, int month, int empId = 0);

@@ -9,6 +9,7 @@
 #include "payroll/GzMonthSet.h"
 #include "payroll/GzOperatorDeptSet.h"
 #include "payroll/GzTemplate.h"
+#include "payroll/GzYearToDate.h"
 #include "payroll/GzTestData.h"
 #include "session/Operator.h"
 #include "support/TestEngine.h"
@@ -969,6 +970,25 @@ TEST_P(GzPayrollTest, CumulativeWithholdingOverTheYear)
     // January was raised since April was saved: 54,000 taxable, 2,880 - 1,305 withheld before.
     EXPECT_EQ(p.Result, QStringLiteral("1575.00")) << p.Text().toStdString();
     EXPECT_TRUE(p.Inputs.contains(QStringLiteral("上月累计(个人所得税)=1305"))) << p.Inputs.toStdString();
+
+    // The sheet of one employee reads that employee's earlier months and deductions only, and
+    // calculates as the whole month's sheet did.
+    // (February of the first one is as saved after the change of January, with his deduction.)
+    for (const auto &[emp, month] : {std::pair{1, 2}, std::pair{2, 4}}) {
+        TgzAccountableSet one(a);
+        one.OpenSheet(2026, month, QString(), false, emp);
+        ASSERT_EQ(one.RecordCount(), 1);
+        EXPECT_TRUE(one.Differences().isEmpty()) << emp;
+    }
+    TgzYearToDate ytd(a.Acountable, {pay.FieldName}, true);
+    ytd.SetEmployee(2);
+    EXPECT_EQ(ytd.Of(2026, 4, 2).EarlierMonths, 1);
+    EXPECT_DOUBLE_EQ(ytd.Of(2026, 4, 2).Sums.at(0), 20000);
+    EXPECT_EQ(ytd.Of(2026, 4, 1).EarlierMonths, 0);   // not read
+    EXPECT_DOUBLE_EQ(ytd.Of(2026, 4, 1).Deduction, 0);
+    ytd.SetEmployee(0);
+    EXPECT_EQ(ytd.Of(2026, 4, 1).EarlierMonths, 3);
+    EXPECT_DOUBLE_EQ(ytd.Of(2026, 4, 1).Deduction, 2000);
 }
 
 TEST_P(GzPayrollTest, ItemLabelsMayNotBeFunctionWords)
