@@ -91,4 +91,23 @@ TEST_P(WallClockTest, DaysWithoutALocalMidnight)
 
 INSTANTIATE_ENGINES(WallClockTest);
 
+// The conversion keeps what it made per thread: another time zone must not get the values of
+// the one before.
+TEST(WallClock, FollowsTheTimeZoneInForce)
+{
+    const QDate gap(1941, 3, 15);   // no local midnight in Shanghai
+    for (int round = 0; round < 2; ++round) {
+        {
+            ZoneScope zone("Asia/Shanghai");
+            EXPECT_EQ(WallClock(gap).timeSpec(), Qt::UTC);
+            EXPECT_EQ(WallClock(gap).date(), gap);
+        }
+        {
+            ZoneScope zone("UTC");
+            EXPECT_EQ(WallClock(gap).timeSpec(), Qt::LocalTime);
+            EXPECT_EQ(WallClock(gap).date(), gap);
+        }
+    }
+}
+
 } // namespace
