@@ -107,6 +107,22 @@ void BM_GridExport(benchmark::State &state)
     state.SetLabel(xlsx ? "xlsx" : "html");
 }
 
+// What the grid export spends above the writer: every cell's text, as the writer asks for it.
+void BM_GridTexts(benchmark::State &state)
+{
+    const auto set = sampleSet(10000, 60);
+    ThxGridcx grid;
+    grid.SetDataSet(set.get());
+    for (auto _ : state) {
+        const auto table = grid.ExportTable();
+        qsizetype chars = 0;
+        for (int r = 0; r < table->RowCount(); ++r)
+            for (int c = 0; c < table->ColumnCount(); ++c)
+                chars += table->Text(r, c).size();
+        benchmark::DoNotOptimize(chars);
+    }
+}
+
 void BM_Grid100kBindAndScroll(benchmark::State &state)
 {
     const auto set = sampleSet(100000, 12);
@@ -133,6 +149,7 @@ void BM_Grid100kBindAndScroll(benchmark::State &state)
 BENCHMARK(BM_ExportXlsx)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportHtml)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GridExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GridTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Grid100kBindAndScroll)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 ORGBOOK_BENCH_GUI_MAIN()

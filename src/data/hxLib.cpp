@@ -127,7 +127,19 @@ QString UnscrambleText(const QByteArray &scrambled) { return FromAnsi(Scramble(s
 
 std::unique_ptr<QString> NewStringRef(const QString &text) { return std::make_unique<QString>(text); }
 
-QString DateText(const QDate &d) { return d.isValid() ? d.toString(QLatin1String(ShortDateFormat)) : QString(); }
+QString DateText(const QDate &d)
+{
+    if (!d.isValid())
+        return QString();
+    // "yyyy-MM-dd" by hand: lists and exports write a date in nearly every row.
+    int y, m, day;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999)
+        return d.toString(QLatin1String(ShortDateFormat));
+    const char text[10] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10), '-',
+                           char('0' + m / 10), char('0' + m % 10), '-', char('0' + day / 10), char('0' + day % 10)};
+    return QString::fromLatin1(text, 10);
+}
 
 QString DateTimeText(const QDateTime &dt)
 {

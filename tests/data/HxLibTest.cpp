@@ -1,5 +1,6 @@
 // Messages, the cfg.ini scrambler, fixed date formats and null-tolerant conversions.
 #include "data/hxLib.h"
+#include "data/records/ClientDataSet.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,21 @@ TEST(Dates, FixedFormatsWhateverTheLocale)
     EXPECT_EQ(DateTimeText(QDateTime(QDate(2011, 1, 2), QTime(3, 4, 5))), QStringLiteral("2011-01-02 03:04:05"));
     EXPECT_EQ(DateText(QDate()), QString());
     EXPECT_EQ(DateTimeText(QDateTime()), QString());
+    for (const QDate &day : {QDate(1, 1, 1), QDate(999, 9, 9), QDate(1941, 3, 15), QDate(9999, 12, 31), QDate(10000, 1, 1),
+                             QDate(-44, 3, 15)})
+        EXPECT_EQ(DateText(day), day.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+// Numbers show with up to fifteen significant digits, whole numbers and amounts included.
+TEST(FieldText, NumbersAsTheGeneralFormatGivesThem)
+{
+    THxClientDataSet set;
+    TField *f = set.AddFieldDef(ftFloat, QStringLiteral("N"), 0);
+    set.CreateDataSet();
+    set.Append();
+    for (const double v : {0.0, -0.0, 1.0, -3.0, 0.5, -0.05, 0.0001, 0.00001, 3100.5, 1234.57, 12345.6789, 0.1 + 0.2,
+                           1.0 / 3, 99999999999999.0, 1e13 + 0.01, 1e15, 123456789012345.0, 1e21, -1e-7})
+        EXPECT_EQ(f->TextOf(v), QString::number(v, 'g', 15)) << v;
 }
 
 TEST(Conversions, NullsReadAsZeroOrEmpty)

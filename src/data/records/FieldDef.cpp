@@ -46,6 +46,47 @@ QDateTime TField::AsDateTime() const { return VarToDateTime(Value()); }
 QDate TField::AsDate() const { return VarToDate(Value()); }
 QByteArray TField::AsBytes() const { return Value().toByteArray(); }
 
+namespace {
+// QString::number(d, 'g', 15), the same text, made by hand for what nearly every cell holds:
+// whole numbers and amounts with up to four decimals (the general conversion is slow, and a
+// grid export or a list converts every cell). Such a value, below 1e15 in its last place, is
+// the nearest double to a decimal of at most fifteen digits, which 'g' with fifteen digits gives back.
+QString numberText(double d)
+{
+    if (std::isfinite(d) && !(d == 0 && std::signbit(d))) {
+        static const double scales[] = {1, 100, 10000};
+        for (int p = 0; p < 3; ++p) {
+            const double r = std::round(d * scales[p]);
+            if (std::fabs(r) >= 1e15 || r / scales[p] != d)
+                continue;
+            const int places = p * 2;
+            char digits[24];   // backwards
+            int nd = 0;
+            for (qint64 n = qint64(std::fabs(r)); nd == 0 || n > 0; n /= 10)
+                digits[nd++] = char('0' + n % 10);
+            while (nd <= places)
+                digits[nd++] = '0';
+            char text[40];
+            int len = 0;
+            if (r < 0)
+                text[len++] = '-';
+            for (int i = nd - 1; i >= places; --i)
+                text[len++] = digits[i];
+            int last = 0;   // trailing zeros of the decimals go
+            while (last < places && digits[last] == '0')
+                ++last;
+            if (last < places) {
+                text[len++] = '.';
+                for (int i = places - 1; i >= last; --i)
+                    text[len++] = digits[i];
+            }
+            return QString::fromLatin1(text, len);
+        }
+    }
+    return QString::number(d, 'g', 15);
+}
+} // namespace
+
 QString TField::DisplayText() const { return ShownText(Value()); }
 
 QString TField::ShownText(const QVariant &value) const
@@ -69,7 +110,7 @@ QString TField::TextOf(const QVariant &value) const
         return dt.time() == QTime(0, 0) ? DateText(dt.date()) : DateTimeText(dt);
     }
     case ftFloat:
-        return QString::number(value.toDouble(), 'g', 15);
+        return numberText(value.toDouble());
     case ftBoolean:
         return value.toBool() ? QStringLiteral("是") : QStringLiteral("否");
     case ftBlob:
@@ -78,7 +119,7 @@ QString TField::TextOf(const QVariant &value) const
         if (value.typeId() == QMetaType::QDateTime)
             return DateTimeText(value.toDateTime());
         if (value.typeId() == QMetaType::Double)
-            return QString::number(value.toDouble(), 'g', 15);
+            return numberText(value.toDouble());
         if (value.typeId() == QMetaType::QByteArray)
             return QString();
         return value.toString();
@@ -188,7 +229,7 @@ bool TField::TryCoerce(const QVariant &value, QVariant *out) const
         if (tid == QMetaType::QDateTime)
             *out = DateTimeText(value.toDateTime());
         else if (tid == QMetaType::Double)
-            *out = QString::number(value.toDouble(), 'g', 15);
+            *out = numberText(value.toDouble());
         else if (tid == QMetaType::QByteArray)
             *out = QString::fromUtf8(value.toByteArray());
         else
