@@ -47,6 +47,48 @@ TEST_P(RecordSetTest, OpenReadsDeclaredFieldsAndCalculatesRows)
     EXPECT_TRUE(msgs.entries.isEmpty());
 }
 
+// Every row, the first included, reaches the fields as their types: numbers, texts, dates
+// with and without a time, nulls; a text that is no date reads as empty. (The embedded
+// engine's cells are read straight from its statement; these must agree with the driver's.)
+TEST_P(RecordSetTest, CellsReachTheFieldsAsTheirTypes)
+{
+    Session.Execute(QStringLiteral("insert into employee(Id, Name, Stature, Birthday, F1, S1) values(1, '张三', 170, :B, 2.5, '12')"),
+                    {MakeParam("B", QDateTime(QDate(2020, 2, 29), QTime(8, 30, 5)))});
+    Session.Execute(QStringLiteral("insert into employee(Id, Name, Stature, Birthday, F1, S1) values(2, '', null, :B, 3, null)"),
+                    {MakeParam("B", QDate(1999, 12, 31))});
+    Session.Execute(QStringLiteral("insert into employee(Id, Name, S1) values(3, null, '2024-01-02')"));
+    TSqlSet set;
+    TField *id = set.AddDataField(ftInteger, QStringLiteral("Id"));
+    TField *name = set.AddDataField(ftWideString, QStringLiteral("Name"), 50);
+    TField *stature = set.AddDataField(ftInteger, QStringLiteral("Stature"));
+    TField *birthday = set.AddDataField(ftDateTime, QStringLiteral("Birthday"));
+    TField *f1 = set.AddDataField(ftFloat, QStringLiteral("F1"));
+    TField *asNumber = set.AddDataField(ftFloat, QStringLiteral("S1"));
+    TField *asDate = set.AddDataField(ftDateTime, QStringLiteral("S1Date"));
+    ASSERT_EQ(set.Open(QStringLiteral("select Id, Name, Stature, Birthday, F1, S1, S1 as S1Date from employee order by Id")), 3);
+    EXPECT_EQ(id->AsInteger(), 1);
+    EXPECT_EQ(name->AsString(), QStringLiteral("张三"));
+    EXPECT_EQ(stature->AsInteger(), 170);
+    EXPECT_EQ(birthday->AsDateTime(), QDateTime(QDate(2020, 2, 29), QTime(8, 30, 5)));
+    EXPECT_DOUBLE_EQ(f1->AsFloat(), 2.5);
+    EXPECT_DOUBLE_EQ(asNumber->AsFloat(), 12);
+    EXPECT_TRUE(asDate->IsNull());
+    set.Next();
+    EXPECT_EQ(id->AsInteger(), 2);
+    EXPECT_FALSE(name->IsNull());
+    EXPECT_EQ(name->AsString(), QString());
+    EXPECT_TRUE(stature->IsNull());
+    EXPECT_EQ(birthday->DisplayText(), QStringLiteral("1999-12-31"));
+    EXPECT_DOUBLE_EQ(f1->AsFloat(), 3);
+    EXPECT_TRUE(asNumber->IsNull());
+    set.Next();
+    EXPECT_EQ(id->AsInteger(), 3);
+    EXPECT_TRUE(name->IsNull());
+    EXPECT_TRUE(birthday->IsNull());
+    EXPECT_EQ(asDate->AsDate(), QDate(2024, 1, 2));
+    EXPECT_TRUE(msgs.entries.isEmpty()) << msgs.texts().join(u'|').toStdString();
+}
+
 TEST_P(RecordSetTest, RejectedOpenShowsSqlAndStopsTheAction)
 {
     struct Case { const char *name; QString sql; bool declared; };

@@ -1,5 +1,6 @@
 #include "data/records/ColumnStore.h"
 
+#include "data/engine/DirectRows.h"
 #include "data/hxLib.h"
 
 #include <climits>
@@ -21,17 +22,20 @@ QDateTime decodeDate(qint64 v)
 }
 
 // "yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss" (also with 'T' and fractions), as SQLite stores dates.
-// Hand-written because this runs for every date cell of every row read.
-bool fastParseDate(const QString &s, qint64 *out)
+// Hand-written because this runs for every date cell of every row read; c holds n characters
+// (QChar, or the engine's UTF-8 bytes).
+inline ushort codeOf(QChar c) { return c.unicode(); }
+inline ushort codeOf(char c) { return uchar(c); }
+
+template <typename Ch>
+bool fastParseDate(const Ch *c, int n, qint64 *out)
 {
-    const int n = s.size();
     if (n < 10)
         return false;
-    const QChar *c = s.constData();
     auto digits = [&](int at, int len, int *v) {
         int r = 0;
         for (int i = at; i < at + len; ++i) {
-            const ushort u = c[i].unicode();
+            const ushort u = codeOf(c[i]);
             if (u < '0' || u > '9')
                 return false;
             r = r * 10 + (u - '0');
@@ -39,21 +43,22 @@ bool fastParseDate(const QString &s, qint64 *out)
         *v = r;
         return true;
     };
+    auto is = [&](int at, char ch) { return codeOf(c[at]) == ushort(ch); };
     int y, mo, d, h = 0, mi = 0, se = 0, ms = 0;
-    if (!digits(0, 4, &y) || c[4] != u'-' || !digits(5, 2, &mo) || c[7] != u'-' || !digits(8, 2, &d))
+    if (!digits(0, 4, &y) || !is(4, '-') || !digits(5, 2, &mo) || !is(7, '-') || !digits(8, 2, &d))
         return false;
     if (n > 10) {
-        if ((c[10] != u' ' && c[10] != u'T') || n < 16 || !digits(11, 2, &h) || c[13] != u':' || !digits(14, 2, &mi))
+        if ((!is(10, ' ') && !is(10, 'T')) || n < 16 || !digits(11, 2, &h) || !is(13, ':') || !digits(14, 2, &mi))
             return false;
         if (n > 16) {
-            if (n < 19 || c[16] != u':' || !digits(17, 2, &se))
+            if (n < 19 || !is(16, ':') || !digits(17, 2, &se))
                 return false;
             if (n > 19) {
-                if (c[19] != u'.')
+                if (!is(19, '.'))
                     return false;
                 int frac = 0, len = 0;
                 for (int i = 20; i < n && len < 3; ++i, ++len) {
-                    const ushort u = c[i].unicode();
+                    const ushort u = codeOf(c[i]);
                     if (u < '0' || u > '9')
                         return false;
                     frac = frac * 10 + (u - '0');
@@ -71,6 +76,8 @@ bool fastParseDate(const QString &s, qint64 *out)
     *out = date.toJulianDay() * MsPerDay + time.msecsSinceStartOfDay();
     return true;
 }
+
+bool fastParseDate(const QString &s, qint64 *out) { return fastParseDate(s.constData(), int(s.size()), out); }
 } // namespace
 
 TColumnStore::TColumnStore(TFieldType t, bool stored) : type(t)
@@ -257,4 +264,47 @@ void TColumnStore::pushLoaded(const QVariant &val, const TField *f)
     }
     pushNull();
     set(null.size() - 1, c);
+}
+
+void TColumnStore::pushCell(const TDirectRows &rows, int col, const TField *f)
+{
+    if (kind == None) return;
+    const TDirectRows::TCell k = rows.Kind(col);
+    if (k == TDirectRows::TCell::Null) { pushNull(); return; }
+    switch (kind) {
+    case Int:
+        if (type == ftInteger && k == TDirectRows::TCell::Integer) {
+            null.push_back(false);
+            i.push_back(rows.Integer(col));
+            return;
+        }
+        if (type == ftDateTime && k == TDirectRows::TCell::Text) {
+            int bytes = 0;
+            const char *text = rows.Utf8(col, &bytes);
+            qint64 enc;
+            if (fastParseDate(text, bytes, &enc)) {
+                null.push_back(false);
+                i.push_back(enc);
+                return;
+            }
+        }
+        break;
+    case Dbl:
+        if (k == TDirectRows::TCell::Real || k == TDirectRows::TCell::Integer) {
+            null.push_back(false);
+            d.push_back(k == TDirectRows::TCell::Real ? rows.Real(col) : double(rows.Integer(col)));
+            return;
+        }
+        break;
+    case Str:
+        if (k == TDirectRows::TCell::Text) {
+            null.push_back(false);
+            s.push_back(rows.Text(col));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    pushLoaded(rows.Value(col), f);
 }

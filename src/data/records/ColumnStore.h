@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <vector>
 
+class TDirectRows;
+
 struct TColumnStore {
     enum Kind { None, Int, Dbl, Str, Bytes, Var };
     Kind kind = None;
@@ -43,4 +45,6 @@ struct TColumnStore {
     // Loads one database value (converted like TField::Coerce, but without the variant
     // detours for the common cases).
     void pushLoaded(const QVariant &val, const TField *f);
+    // The same for a cell read straight from the engine: as pushLoaded(rows.Value(col)).
+    void pushCell(const TDirectRows &rows, int col, const TField *f);
 };

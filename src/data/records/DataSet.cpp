@@ -2,6 +2,7 @@
 
 #include "data/ActionGuard.h"
 #include "data/hxLib.h"
+#include "data/engine/DirectRows.h"
 #include "data/records/ColumnStore.h"
 
 #include <QCollator>
@@ -260,9 +261,15 @@ void TDataSet::LoadRows(QSqlQuery &q, const std::vector<int> &columnOf)
     }
     int n = 0;
     try {
-        while (q.next()) {
-            for (const Slot &s : readers)
-                s.store->pushLoaded(q.value(s.column), s.field);
+        const std::unique_ptr<TDirectRows> direct = TDirectRows::For(q);
+        while (direct ? direct->Next() : q.next()) {
+            if (direct) {
+                for (const Slot &s : readers)
+                    s.store->pushCell(*direct, s.column, s.field);
+            } else {
+                for (const Slot &s : readers)
+                    s.store->pushLoaded(q.value(s.column), s.field);
+            }
             for (TColumnStore *st : unread)
                 st->pushNull();
             m_seq.push_back(m_nextSeq++);
