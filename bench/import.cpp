@@ -1,12 +1,13 @@
 // Employee import of generated lists (20 columns) into SQLite: reading the workbook, the
-// preview with its checks, and the import in one transaction, for 10,000 rows as .xlsx and
-// .xls and 100,000 rows as .xlsx. The reading alone is measured apart.
+// preview with its checks, and the import in one transaction (the change history included), for
+// 10,000 rows as .xlsx, .xls and .csv and 100,000 rows as .xlsx. The reading alone is measured apart.
 // ORGBOOK_BENCH_IMPORT_DIR=folder keeps the generated workbooks there (for orgbook-cli import).
 #include "BenchDatabase.h"
 #include "personnel/Department.h"
 #include "personnel/import/EmployeeImport.h"
 #include "personnel/import/WorkbookReader.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -87,6 +88,39 @@ QString WriteXlsx(int rows)
     return path;
 }
 
+// The same list as comma-separated text (dates as yyyy-mm-dd), the form bulk lists often come in.
+QString WriteCsv(int rows)
+{
+    const QString path = QDir(Folder()).filePath(QStringLiteral("staff%1.csv").arg(rows));
+    if (QFile::exists(path))
+        return path;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    QStringList line;
+    for (const char *t : kTitles)
+        line << QString::fromUtf8(t);
+    QByteArray out = line.join(u',').toUtf8() + '\n';
+    for (int r = 0; r < rows; ++r) {
+        line.clear();
+        for (int c = 0; c < 20; ++c) {
+            if (c == 5 || c == 6)
+                line << QDate(c == 5 ? 1960 + r % 40 : 2000 + r % 25, 1 + r % 12, 1 + r % 28).toString(Qt::ISODate);
+            else if (c == 8)
+                line << QString::number(13800000000LL + r);
+            else if (c == 15)
+                line << QString::number(150 + r % 40);
+            else if (c == 18)
+                line << QString::number(2000 + (r % 50) * 10.5);
+            else
+                line << Text(r, c);
+        }
+        out += line.join(u',').toUtf8() + '\n';
+    }
+    f.write(out);
+    return path;
+}
+
 // The old format has no writer in C here: Perl's Spreadsheet::WriteExcel writes it.
 QString WriteXls(int rows)
 {
@@ -164,6 +198,7 @@ void ReadCheckImport(benchmark::State &state, const QString &path)
         InTransaction([] {
             Session.Execute(QStringLiteral("delete from empjoin"));
             Session.Execute(QStringLiteral("delete from employee"));
+            Session.Execute(QStringLiteral("delete from changelog"));
         });
         state.ResumeTiming();
     }
@@ -174,6 +209,7 @@ void BM_ReadXlsx(benchmark::State &s) { ReadOnly(s, WriteXlsx(int(s.range(0))));
 void BM_ReadXls(benchmark::State &s) { ReadOnly(s, WriteXls(int(s.range(0)))); }
 void BM_ImportXlsx(benchmark::State &s) { ReadCheckImport(s, WriteXlsx(int(s.range(0)))); }
 void BM_ImportXls(benchmark::State &s) { ReadCheckImport(s, WriteXls(int(s.range(0)))); }
+void BM_ImportCsv(benchmark::State &s) { ReadCheckImport(s, WriteCsv(int(s.range(0)))); }
 
 } // namespace
 
@@ -181,6 +217,7 @@ BENCHMARK(BM_ReadXlsx)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXls)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXlsx)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportXls)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportCsv)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportXlsx)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 ORGBOOK_BENCH_MAIN();

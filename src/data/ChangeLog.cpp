@@ -137,10 +137,36 @@ QVariant TChangeLog::ValueText(const QVariant &v)
     }
 }
 
+namespace {
+QVector<RChange> *batch = nullptr;   // rows kept back by Batched
+}
+
+void TChangeLog::Batched(const std::function<void()> &write)
+{
+    if (batch) {   // within another: that one writes them
+        write();
+        return;
+    }
+    QVector<RChange> rows;
+    batch = &rows;
+    try {
+        write();
+    } catch (...) {
+        batch = nullptr;
+        throw;
+    }
+    batch = nullptr;
+    Write(rows);
+}
+
 void TChangeLog::Write(const QVector<RChange> &rows, const QString &loginId)
 {
     if (rows.isEmpty())
         return;
+    if (batch && loginId.isEmpty()) {
+        *batch += rows;
+        return;
+    }
     const QString who = loginId.isEmpty() ? CurrentOperator.LoginId : loginId;
     const QDateTime at = QDateTime::currentDateTime();
     InTransaction([&] {
@@ -218,6 +244,23 @@ void TRowWatch::Inserted(const QString &table, const QString &keyColumn, const Q
     TRowWatch watch(table, keyColumn);
     watch.m_keys << key;
     watch.Record();
+}
+
+void TRowWatch::Inserted(const QString &table, const QString &keyColumn, const QVariant &key,
+                         const TDBParameters &values)
+{
+    // The row as it reads back: a null text and an invalid date are stored as NULL.
+    TRowImage row;
+    for (const TDBParameter &p : values) {
+        QVariant v = p.Value;
+        if ((v.typeId() == QMetaType::QString && v.toString().isNull())
+            || (v.typeId() == QMetaType::QDate && !v.toDate().isValid())
+            || (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid()))
+            v = QVariant();
+        row.insert(p.Name.toLower(), v);
+    }
+    row.insert(keyColumn.toLower(), key);
+    TChangeLog::Write(Differences(table, keyColumn, {}, row));
 }
 
 void TRowWatch::AddKey(const QVariant &key)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 // The actions a history row records.
 namespace ChangeAction {
@@ -44,6 +45,11 @@ public:
     // transaction (or one of its own). Keys are max+1 under the table's lock; the rows go in a
     // few statements of many rows each.
     static void Write(const QVector<RChange> &rows, const QString &loginId = QString());
+    // Runs write with the history rows it causes kept back and written together when it
+    // ends (a few statements for thousands of rows instead of some per row); call it inside
+    // the transaction of the write. Rows written under another login go at once; a write that
+    // throws leaves its rows unwritten (its transaction is rolled back).
+    static void Batched(const std::function<void()> &write);
     // One row for an event that changes no field: a login, an export, a print, a restore, a
     // clearing. what says what it was about (the grid, the report, the file).
     static void Event(const QString &action, const QString &table, const QString &what, const QVariant &empId = {},
@@ -77,6 +83,10 @@ public:
     void AddKey(const QVariant &key);
     // The history of a row just inserted under key (nothing to read before).
     static void Inserted(const QString &table, const QString &keyColumn, const QVariant &key);
+    // The same from the values the insert wrote (parameters named after their columns, which
+    // must include every identifying column it sets), without reading the row back.
+    static void Inserted(const QString &table, const QString &keyColumn, const QVariant &key,
+                         const TDBParameters &values);
     // Reads the rows again and writes their history.
     void Record();
     // The history rows between two images of one row (either may be empty).

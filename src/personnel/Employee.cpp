@@ -769,7 +769,7 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
             withId.append(MakeParam(QStringLiteral("Id"), key));
             const int n = Session.Execute(QString::fromLatin1(kInsertEmployee), withId);
             if (n == 1)
-                TRowWatch::Inserted(QStringLiteral("employee"), QStringLiteral("Id"), key);
+                TRowWatch::Inserted(QStringLiteral("employee"), QStringLiteral("Id"), key, withId);
             return n;
         }, {QStringLiteral("changelog.EmpId")});   // a new employee never takes over a deleted one's history
         if (id == 0)
@@ -808,10 +808,16 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
              .isNull())
         throw EDatabaseError(DuplicateCodeText(j.Code));
     try {
-        TRowWatch watch(QStringLiteral("empjoin"), QStringLiteral("EmpId"), id);
-        if (Session.Execute(QString::fromLatin1(exists ? kUpdateEmpjoin : kInsertEmpjoin), jp) != 1)
-            return false;
-        watch.Record();
+        if (exists) {
+            TRowWatch watch(QStringLiteral("empjoin"), QStringLiteral("EmpId"), id);
+            if (Session.Execute(QString::fromLatin1(kUpdateEmpjoin), jp) != 1)
+                return false;
+            watch.Record();
+        } else {
+            if (Session.Execute(QString::fromLatin1(kInsertEmpjoin), jp) != 1)
+                return false;
+            TRowWatch::Inserted(QStringLiteral("empjoin"), QStringLiteral("EmpId"), id, jp);
+        }
     } catch (const EDatabaseError &err) {
         if (err.isUniqueViolation())
             throw EDatabaseError(DuplicateCodeText(j.Code), err.dbMessage(), err.sql(), true);

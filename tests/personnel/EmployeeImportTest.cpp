@@ -191,6 +191,20 @@ TEST_P(EmployeeImportTest, GoodRowsBecomeEmployeesAfterTheHighestIdAndOnlyOnce)
     EXPECT_EQ(q.value(0).toInt(), 10);
     EXPECT_TRUE(q.value(6).isNull());
     EXPECT_FALSE(q.next());
+    // The change history names every new employee and file number, as a save in the profile does.
+    QStringList history;
+    QSqlQuery h = Session.Select("select TableName, RecordId, EmpId, Field, OldValue, NewValue, Action from changelog order by Id");
+    while (h.next())
+        history << QStringList{h.value(0).toString(), h.value(1).toString(), h.value(2).toString(), h.value(3).toString(),
+                               h.value(4).toString(), h.value(5).toString(), h.value(6).toString()}.join(u'|');
+    QStringList expected;
+    const char *names[] = {"张三", "李四", "王五"}, *codes[] = {"0012", "0013", "0014"};
+    for (int i = 0; i < 3; ++i) {
+        const QString id = QString::number(8 + i);
+        expected << "employee|" + id + "|" + id + "|Id||" + id + "|新增" << "employee|" + id + "|" + id + "|Name||" + names[i] + "|新增"
+                 << "empjoin|" + id + "|" + id + "|EmpId||" + id + "|新增" << "empjoin|" + id + "|" + id + "|Code||" + codes[i] + "|新增";
+    }
+    EXPECT_EQ(history, expected);
 
     // The same workbook again: every file number is taken now, nothing is added.
     TEmployeeImport again;
@@ -440,6 +454,7 @@ TEST_P(EmployeeImportTest, EmptySheetCancelAndRefusalChangeNothing)
     EXPECT_TRUE(failed.message.contains("第301行")) << failed.message.toStdString();
     EXPECT_EQ(employees(), 1);
     EXPECT_EQ(joins(), 1);
+    EXPECT_EQ(Session.SelectValue("select count(*) from changelog").toInt(), 0);   // no history of what went
 }
 
 INSTANTIATE_ENGINES(EmployeeImportTest);

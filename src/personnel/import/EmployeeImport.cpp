@@ -1,5 +1,6 @@
 #include "personnel/import/EmployeeImport.h"
 
+#include "data/ChangeLog.h"
 #include "data/engine/Database.h"
 #include "personnel/Department.h"
 #include "personnel/EmpRecords.h"
@@ -312,60 +313,63 @@ TImportOutcome TEmployeeImport::Import(const TImportProgress &progress)
             loadLookups();
             if (Check() > 0)
                 throw TImportRefused{};
-            for (int i = 0; i < rows.size(); ++i) {
-                const int r = current = rows[i];
-                REmployee e;
-                REmpjoin j;
-                e.Name = str(r, "Name");
-                e.NickName = str(r, "NickName");
-                e.Sex = str(r, "Sex");
-                e.IsMry = str(r, "IsMry");
-                e.Folk = str(r, "Folk");
-                e.Diploma = str(r, "Diploma");
-                e.Degree = str(r, "Degree");
-                e.Party = str(r, "Party");
-                e.JobTitle = str(r, "JobTitle");
-                e.Native = str(r, "Native");
-                e.BirthPlace = str(r, "BirthPlace");
-                e.IdCode = str(r, "IdCode");
-                e.Birthday = val(r, "Birthday");
-                e.Tel = str(r, "Tel");
-                e.Hukou = str(r, "Hukou");
-                e.Address = str(r, "Address");
-                e.Milivice = str(r, "Milivice");
-                e.Stature = val(r, "Stature").toInt();
-                e.Bloodtype = str(r, "Bloodtype");
-                e.Religion = str(r, "Religion");
-                e.School = str(r, "School");
-                e.GraduateDate = val(r, "GraduateDate");
-                e.Specialty = str(r, "Specialty");
-                e.OtherNote = str(r, "OtherNote");
-                for (int k = 0; k < 12; ++k)
-                    e.S[size_t(k)] = Text(r, T("S1") + k);
-                for (int k = 0; k < 3; ++k) {
-                    e.F[size_t(k)] = Value(r, T("F1") + k);
-                    e.D[size_t(k)] = Value(r, T("D1") + k);
+            // The history of the new employees goes in a few statements after the last.
+            TChangeLog::Batched([&] {
+                for (int i = 0; i < rows.size(); ++i) {
+                    const int r = current = rows[i];
+                    REmployee e;
+                    REmpjoin j;
+                    e.Name = str(r, "Name");
+                    e.NickName = str(r, "NickName");
+                    e.Sex = str(r, "Sex");
+                    e.IsMry = str(r, "IsMry");
+                    e.Folk = str(r, "Folk");
+                    e.Diploma = str(r, "Diploma");
+                    e.Degree = str(r, "Degree");
+                    e.Party = str(r, "Party");
+                    e.JobTitle = str(r, "JobTitle");
+                    e.Native = str(r, "Native");
+                    e.BirthPlace = str(r, "BirthPlace");
+                    e.IdCode = str(r, "IdCode");
+                    e.Birthday = val(r, "Birthday");
+                    e.Tel = str(r, "Tel");
+                    e.Hukou = str(r, "Hukou");
+                    e.Address = str(r, "Address");
+                    e.Milivice = str(r, "Milivice");
+                    e.Stature = val(r, "Stature").toInt();
+                    e.Bloodtype = str(r, "Bloodtype");
+                    e.Religion = str(r, "Religion");
+                    e.School = str(r, "School");
+                    e.GraduateDate = val(r, "GraduateDate");
+                    e.Specialty = str(r, "Specialty");
+                    e.OtherNote = str(r, "OtherNote");
+                    for (int k = 0; k < 12; ++k)
+                        e.S[size_t(k)] = Text(r, T("S1") + k);
+                    for (int k = 0; k < 3; ++k) {
+                        e.F[size_t(k)] = Value(r, T("F1") + k);
+                        e.D[size_t(k)] = Value(r, T("D1") + k);
+                    }
+                    j.Code = str(r, "Code");
+                    j.DutyDeptId = str(r, "DutyDeptId");
+                    j.DutyName = str(r, "DutyName");
+                    j.JoinDate = val(r, "Joindate");
+                    j.BankId = str(r, "BankId");
+                    j.YangBaoId = str(r, "YangBaoId");
+                    j.YiBaoId = str(r, "YiBaoId");
+                    j.EmployType = str(r, "EmployType");
+                    j.ComeFrom = str(r, "ComeFrom");
+                    j.Gangchi = str(r, "Gangchi");
+                    j.GangchiBZ = val(r, "GangchiBZ");
+                    j.Jineng = str(r, "Jineng");
+                    j.JinengBZ = val(r, "JinengBZ");
+                    if (!TEmployeeSet::StoreEmployee(e, j))
+                        throw TRowRefused{r};
+                    if (i == 0)
+                        out.firstId = e.Id;
+                    if (progress && (i + 1) % 200 == 0 && !progress(i + 1, int(rows.size())))
+                        throw TImportCancelled{};
                 }
-                j.Code = str(r, "Code");
-                j.DutyDeptId = str(r, "DutyDeptId");
-                j.DutyName = str(r, "DutyName");
-                j.JoinDate = val(r, "Joindate");
-                j.BankId = str(r, "BankId");
-                j.YangBaoId = str(r, "YangBaoId");
-                j.YiBaoId = str(r, "YiBaoId");
-                j.EmployType = str(r, "EmployType");
-                j.ComeFrom = str(r, "ComeFrom");
-                j.Gangchi = str(r, "Gangchi");
-                j.GangchiBZ = val(r, "GangchiBZ");
-                j.Jineng = str(r, "Jineng");
-                j.JinengBZ = val(r, "JinengBZ");
-                if (!TEmployeeSet::StoreEmployee(e, j))
-                    throw TRowRefused{r};
-                if (i == 0)
-                    out.firstId = e.Id;
-                if (progress && (i + 1) % 200 == 0 && !progress(i + 1, int(rows.size())))
-                    throw TImportCancelled{};
-            }
+            });
             Session.RefreshStatistics({QStringLiteral("employee"), QStringLiteral("empjoin")});
         });
     } catch (const TRowRefused &refused) {
