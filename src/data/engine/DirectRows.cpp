@@ -52,10 +52,11 @@ double TDirectRows::Real(int col) const { return sqlite3_column_double(m_stmt, c
 
 QString TDirectRows::Text(int col) const
 {
-    // As the driver converts it (the engine's UTF-16).
-    const void *text = sqlite3_column_text16(m_stmt, col);
-    const int bytes = sqlite3_column_bytes16(m_stmt, col);
-    return QString(static_cast<const QChar *>(text), bytes / int(sizeof(QChar)));
+    // From the stored UTF-8: the engine's own conversion to UTF-16 (what the driver asks for)
+    // makes a copy first and is the slower one.
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
+    const int bytes = sqlite3_column_bytes(m_stmt, col);
+    return text ? QString::fromUtf8(text, bytes) : QString(QLatin1String(""));
 }
 
 const char *TDirectRows::Utf8(int col, int *bytes) const
