@@ -49,6 +49,7 @@ TModuleDef<RTrainCourse> TTrainCourseSet::Def()
 TTrainCourseSet::TTrainCourseSet(QObject *parent) : TModuleSet(Def(), parent)
 {
     SetName(QStringLiteral("TTrainCourseSet"));
+    FieldByName(QStringLiteral("CourseFund"))->SetMoney();
 }
 
 bool TTrainCourseSet::Store()

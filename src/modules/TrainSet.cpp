@@ -60,6 +60,7 @@ TModuleDef<RTrain> TTrainSet::Def()
 TTrainSet::TTrainSet(QObject *parent) : TModuleSet(Def(), parent)
 {
     SetName(QStringLiteral("TTrainSet"));
+    FieldByName(QStringLiteral("CrsFund"))->SetMoney();
 }
 
 bool TTrainSet::Store()

@@ -49,6 +49,7 @@ TModuleDef<REmpTrial> TTrialSet::Def()
 TTrialSet::TTrialSet(QObject *parent) : TModuleSet(Def(), parent)
 {
     SetName(QStringLiteral("TTrialSet"));
+    FieldByName(QStringLiteral("TryWage"))->SetMoney();
 }
 
 REmpTrial TTrialSet::NewTrial(int empId, const QString &code, const QString &name)

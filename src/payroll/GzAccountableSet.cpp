@@ -47,6 +47,8 @@ TgzAccountableSet::TgzAccountableSet(const RgzAccount &account, QObject *parent)
     GangchiBZFld = fixed(AddField(ftFloat, QStringLiteral("GangchiBZ"), -1, true, QStringLiteral("岗次标准")));
     JinengFld = fixed(AddField(ftWideString, QStringLiteral("Jineng"), 50, true, QStringLiteral("技能")));
     JinengBZFld = fixed(AddField(ftFloat, QStringLiteral("JinengBZ"), -1, true, QStringLiteral("技能标准")));
+    GangchiBZFld->SetMoney();
+    JinengBZFld->SetMoney();
     BankIdFld = AddField(ftWideString, QStringLiteral("BankId"), 50, true, QStringLiteral("工资帐号"));
     YiBaoIdFld = AddField(ftWideString, QStringLiteral("YiBaoId"), 50, true, QStringLiteral("医保帐号"));
     YangBaoIdFld = AddField(ftWideString, QStringLiteral("YangBaoId"), 50, true, QStringLiteral("养保帐号"));
@@ -66,7 +68,7 @@ TgzAccountableSet::TgzAccountableSet(const RgzAccount &account, QObject *parent)
         if (it.HasFormula()) {
             c.stored = AddField(type, it.FieldName, size, false, it.FieldLabel + QStringLiteral("物理"));
             c.shown = fixed(AddCalcField(type, it.FieldName + QLatin1Char('c'), size, true, it.FieldLabel));
-            c.shown->SetDisplayWidth(75);
+            c.shown->SetDefaultDisplayWidth(75);
         } else {
             c.stored = c.shown = AddField(type, it.FieldName, size, true, it.FieldLabel);
             // Typed 20.25 into an item of one decimal: the row holds 20.3 from then on.
@@ -83,6 +85,8 @@ TgzAccountableSet::TgzAccountableSet(const RgzAccount &account, QObject *parent)
             };
             c.stored->OnGetText = text;
             c.shown->OnGetText = text;
+            c.stored->SetMoney(places);
+            c.shown->SetMoney(places);
         }
         // Pay is covered for operators who may not see salaries (the words of text items are not).
         if (type != ftWideString) {
@@ -95,6 +99,7 @@ TgzAccountableSet::TgzAccountableSet(const RgzAccount &account, QObject *parent)
     }
     MonthPaymentFld = AddField(ftFloat, QStringLiteral("MonthPayment"), -1, true, QStringLiteral("实发"));
     MonthPaymentFld->SetMask(TFieldMask::Money);
+    MonthPaymentFld->SetMoney();
     m_monthTotal = AddField(ftFloat, QStringLiteral("MonthTotal"), -1, false);
     m_problem = AddCalcField(ftWideString, QStringLiteral("CalcProblem"), 500, false);
     m_problemItem = AddCalcField(ftInteger, QStringLiteral("CalcProblemItem"), -1, false);

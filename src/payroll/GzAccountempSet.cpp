@@ -31,6 +31,8 @@ TgzAccountempSet::TgzAccountempSet(QObject *parent) : TQuerySet(parent)
     GangchiBZFld = AddField(ftFloat, QStringLiteral("GangchiBZ"), -1, true, QStringLiteral("岗次标准"));
     JinengFld = AddField(ftWideString, QStringLiteral("Jineng"), 50, true, QStringLiteral("技能"));
     JinengBZFld = AddField(ftFloat, QStringLiteral("JinengBZ"), -1, true, QStringLiteral("技能标准"));
+    GangchiBZFld->SetMoney();
+    JinengBZFld->SetMoney();
     for (int i = 0; i < FieldCount(); ++i)
         if (Fields(i) != AccountIdFld && Fields(i) != AccountNameFld)
             Fields(i)->SetReadOnly(true);

@@ -19,6 +19,8 @@
 // Labels are matched whole: at each place of the text the longest label wins, so 工资 is never
 // found inside 基本工资, and a label made of ASCII letters or digits must stand on its own
 // (工资a is not 工资 followed by a).
+#include "data/Money.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -98,12 +100,6 @@ private:
     bool m_usesTax = false;
 };
 
-// Money rounding of a result to `places` decimals, half away from zero, on the decimal value
-// that is shown (2.675 -> 2.68, 1.005 -> 1.01, -2.5 -> -3), not on the binary double.
-double RoundShown(double value, int places);
-// The text a numeric item shows for a value: "0." pattern with `places` zeros (no decimal
-// point for 0 places), rounded as RoundShown.
-QString FormatShown(double value, int places);
 // The function words of the language that read the tax tables or earlier months; an item label
 // may not be one of them, nor one of the row words 本年月数 and 专项附加扣除.
 const QStringList &GzFunctionWords();

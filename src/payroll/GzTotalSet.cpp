@@ -182,11 +182,13 @@ TgzTotalByMonthSet::TgzTotalByMonthSet(QObject *parent) : TgzTotalSet(parent)
         MonthFld[size_t(m)] = AddFieldDef(ftFloat, QString::fromLatin1(MonthNames[m]), 0, true, QString::fromUtf8(MonthLabels[m]));
         MonthFld[size_t(m)]->SetMask(TFieldMask::Money);
         MonthFld[size_t(m)]->OnGetText = moneyText;
+        MonthFld[size_t(m)]->SetMoney();
         MonthFld[size_t(m)]->SetDisplayWidth(84);   // the footer sums of a large company fit
     }
     TotFld = AddFieldDef(ftFloat, QStringLiteral("Tot"), 0, true, QStringLiteral("合计"));
     TotFld->SetMask(TFieldMask::Money);
     TotFld->OnGetText = moneyText;
+    TotFld->SetMoney();
     TotFld->SetDisplayWidth(90);
     finishFields();
 }
@@ -302,11 +304,18 @@ TgzTotalByItemSet::TgzTotalByItemSet(const RgzAccount &account, QObject *parent)
         TField *fld = AddFieldDef(f.FieldType == gzInteger ? ftInteger : ftFloat, f.FieldName, 0, true, f.FieldLabel);
         fld->SetMask(TFieldMask::Money);
         fld->SetDisplayWidth(80);
+        // Amounts with the item's decimals (whole numbers for integer items).
+        const int places = f.FieldType == gzInteger ? 0 : qBound(0, f.Xiaoshu, 12);
+        fld->OnGetText = [places](const TField &, const QVariant &v) {
+            return v.isNull() ? QString() : FormatShown(VarToFloat(v), places);
+        };
+        fld->SetMoney(places);
         ItemFlds.append(fld);
     }
     AmountFld = AddFieldDef(ftFloat, QStringLiteral("Amount"), 0, true, QStringLiteral("合计"));
     AmountFld->SetMask(TFieldMask::Money);
     AmountFld->OnGetText = moneyText;
+    AmountFld->SetMoney();
     AmountFld->SetDisplayWidth(90);
     RenchiFld = AddFieldDef(ftInteger, QStringLiteral("Renchi"), 0, true, QStringLiteral("人次"));
     finishFields();

@@ -87,6 +87,7 @@ TEmpDeductionSet::TEmpDeductionSet(QObject *parent) : TEmpSubRecordSet(Def(), pa
     FieldByName(QStringLiteral("Amount"))->OnGetText = [](const TField &, const QVariant &v) {
         return v.isNull() ? QString() : FormatShown(VarToFloat(v), 2);
     };
+    FieldByName(QStringLiteral("Amount"))->SetMoney();
 }
 
 bool TEmpDeductionSet::Store()

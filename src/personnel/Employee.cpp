@@ -199,9 +199,9 @@ TEmployeeSet::TEmployeeSet(QObject *parent) : TQuerySet(parent)
     JobTitleFld = wide("JobTitle", 20, str("职称"));
     IdCodeFld = wide("IdCode", 50, cap("IdCode"));
     AgeFld = AddCalcField(ftInteger, QStringLiteral("Age"), -1, true, str("年龄"));
-    AgeFld->SetDisplayWidth(75);
+    AgeFld->SetDefaultDisplayWidth(75);
     AgeOfWorkFld = AddCalcField(ftInteger, QStringLiteral("AgeOfWork"), -1, true, cap("AgeOfWork"));
-    AgeOfWorkFld->SetDisplayWidth(75);
+    AgeOfWorkFld->SetDefaultDisplayWidth(75);
     TelFld = wide("Tel", 50, cap("Tel"));
     TelFld->SetMask(TFieldMask::Phone);
     SchoolFld = wide("School", 50, str("毕业学校"));
@@ -238,12 +238,14 @@ TEmployeeSet::TEmployeeSet(QObject *parent) : TQuerySet(parent)
     DutyDeptNameFld = m_dept->NameFld();
     DutyDeptPathFld = m_dept->PathFld();
     for (TField *f : {DutyDeptIdFld, DutyDeptNameFld, DutyDeptPathFld})
-        f->SetDisplayWidth(75);
+        f->SetDefaultDisplayWidth(75);
     DutyNameFld = wide("DutyName", 50, cap("DutyName"));
     GangchiFld = wide("Gangchi", 50, str("岗次"));
     GangchiBZFld = AddField(ftFloat, QStringLiteral("GangchiBZ"), -1, true, str("岗次标准"));
     JinengFld = wide("Jineng", 50, str("技能"));
     JinengBZFld = AddField(ftFloat, QStringLiteral("JinengBZ"), -1, true, str("技能标准"));
+    GangchiBZFld->SetMoney();
+    JinengBZFld->SetMoney();
     DutydateFld = AddField(ftDateTime, QStringLiteral("Dutydate"), -1, false, str("任职日期"));
     DisDateFld = date("DisDate", str("离职日期"));
     DisTypeFld = wide("DisType", 20, str("离职原因"));
@@ -254,6 +256,7 @@ TEmployeeSet::TEmployeeSet(QObject *parent) : TQuerySet(parent)
     TryDate1Fld = date("TryDate1", str("试用日期"));
     TryDate2Fld = date("TryDate2", str("试用截止"));
     TryWageFld = AddField(ftFloat, QStringLiteral("TryWage"), -1, true, str("试用工资"));
+    TryWageFld->SetMoney();
     TryPlanFld = memo("TryPlan", str("试用计划"), true);
     TestDateFld = date("TestDate", str("考核日期"));
     TestmanFld = wide("Testman", 30, str("考核人"));

@@ -1,4 +1,5 @@
 // Messages, the cfg.ini scrambler, fixed date formats and null-tolerant conversions.
+#include "data/Money.h"
 #include "data/hxLib.h"
 #include "data/records/ClientDataSet.h"
 
@@ -172,3 +173,20 @@ TEST(Conversions, ValuesAsEitherEngineDeliversThem)
 }
 
 } // namespace
+
+TEST(Money, GroupedWithItsDecimals)
+{
+    const struct { double v; int places; const char *text; } cases[] = {
+        {0, 2, "0.00"},          {999.5, 2, "999.50"},        {1000, 2, "1,000.00"},
+        {-1234567.891, 2, "-1,234,567.89"}, {6060.25, 0, "6,060"}, {2.675, 2, "2.68"},
+        {123456789012.5, 1, "123,456,789,012.5"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MoneyText(c.v, c.places), QString::fromLatin1(c.text)) << c.v;
+    // Texts that are no plain numbers stay as they are.
+    EXPECT_EQ(GroupThousands(QStringLiteral("***")), QStringLiteral("***"));
+    QString plain;
+    EXPECT_TRUE(UngroupNumber(QStringLiteral(" 1,234,567.5 "), &plain));
+    EXPECT_EQ(plain, QStringLiteral("1234567.5"));
+    EXPECT_FALSE(UngroupNumber(QStringLiteral("1,5"), &plain));
+}

@@ -33,7 +33,7 @@ TEST(RecordSetModelTest, VisibleFieldsAreColumnsWithTheirLabels)
     Fixture f;
     TRecordSetModel model(&f.set);
     ASSERT_EQ(model.columnCount(), 3);
-    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Id"));   // no label: the name
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("内码"));   // a key without label
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("姓名"));
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("两倍"));
     EXPECT_EQ(model.rowCount(), 3);
@@ -96,4 +96,48 @@ TEST(RecordSetModelTest, EditsGoThroughTheRowBuffer)
     f.set.MoveTo(1);
     EXPECT_EQ(f.set.State(), TDataSetState::Browse);
     EXPECT_EQ(f.set.CellValue(0, f.id).toInt(), 10);
+}
+
+// Money shows grouped with its decimals; the value, TextOf and the editor's start stay plain;
+// typed separators are read where they belong and refused elsewhere.
+TEST(RecordSetModelTest, MoneyShowsGroupedAndIsTypedPlainOrGrouped)
+{
+    THxClientDataSet set;
+    TField *pay = set.AddFieldDef(ftFloat, QStringLiteral("Pay"), 0, true, QStringLiteral("实发"));
+    TField *rate = set.AddFieldDef(ftFloat, QStringLiteral("Rate"), 0, true, QStringLiteral("比率"));
+    pay->SetMoney(2);
+    set.CreateDataSet();
+    set.Append();
+    pay->SetValue(1234567.5);
+    rate->SetValue(1234567.5);
+    set.Post();
+    TRecordSetModel model(&set);
+    model.setEditable(true);
+    const QModelIndex cell = model.index(0, 0);
+    EXPECT_EQ(model.data(cell).toString(), QStringLiteral("1,234,567.50"));
+    EXPECT_EQ(model.data(cell, TRecordSetModel::PlainTextRole).toString(), QStringLiteral("1234567.5"));
+    EXPECT_EQ(model.data(cell, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    EXPECT_EQ(pay->AsString(), QStringLiteral("1234567.5"));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("1234567.5"));   // no money: as it was
+
+    QStringList refused;
+    QObject::connect(&model, &TRecordSetModel::editRejected, [&](const QString &why) { refused << why; });
+    const struct { const char *typed; double value; bool ok; } cases[] = {
+        {"7,654,321.25", 7654321.25, true}, {"-1,000", -1000, true}, {"999", 999, true},
+        {"1,5", 0, false}, {"12,34.5", 0, false}, {"1,234.5,6", 0, false}, {",123", 0, false},
+    };
+    for (const auto &c : cases) {
+        set.Edit();
+        pay->SetValue(1);
+        set.Post();
+        refused.clear();
+        const bool ok = model.setData(cell, QString::fromLatin1(c.typed));
+        EXPECT_EQ(ok, c.ok) << c.typed;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(pay->AsFloat(), c.value) << c.typed;
+        } else {
+            ASSERT_EQ(refused.size(), 1) << c.typed;
+            EXPECT_TRUE(refused.first().contains(QStringLiteral("千位分隔符"))) << refused.first().toStdString();
+        }
+    }
 }

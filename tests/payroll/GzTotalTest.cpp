@@ -132,7 +132,7 @@ TEST_P(GzTotalTest, DepartmentFooterEqualsTheAccountTotal)
     items.ItemsByDepartment({});
     EXPECT_EQ(cell(items, "01", "ObjectName"), "生产部");
     EXPECT_EQ(cell(items, "0102", "ObjectName"), "生产部二车间");
-    EXPECT_EQ(cell(items, "01", basic.FieldName), "30");
+    EXPECT_EQ(cell(items, "01", basic.FieldName), "30.00");   // with the item's decimals, as the month totals
     EXPECT_EQ(cell(items, "01", "Renchi"), "3");
     EXPECT_NEAR(items.GrandTotal(items.AmountFld), (30 + 4 + 0.5) * 15, 1e-9);   // set B's employees
     EXPECT_NEAR(items.GrandTotal(items.RenchiFld), 9, 1e-9);
@@ -155,7 +155,7 @@ TEST_P(GzTotalTest, ItemTotalsByEmployeeAndEmploymentType)
     s.ItemsByEmployee({0, 0, 1, 3}, QStringLiteral("01"));
     ASSERT_EQ(s.RecordCount(), 2);
     EXPECT_EQ(progress, 2);
-    EXPECT_EQ(cell(s, "E002", basic.FieldName), "4.5");
+    EXPECT_EQ(cell(s, "E002", basic.FieldName), "4.50");
     EXPECT_EQ(cell(s, "E002", "Amount"), "600.00");
     EXPECT_EQ(cell(s, "E002", "Renchi"), "3");
     s.ItemsByEmployType({2025, 2025, 0, 0}, QStringLiteral("01"));   // months 1 and 3 fall in 2026

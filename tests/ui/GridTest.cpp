@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -122,7 +123,10 @@ TEST_F(GridTest, ColumnsComeFromVisibleFieldsWithLabelsAndWidths)
     People p;
     ThxGridcx g;
     g.SetDataSet(&p.set);
-    EXPECT_EQ(shown(g), QStringLiteral("Id:v:40 Name:v:90 Pay:v:64 Note:v:64"));
+    // Fields with a width keep it; the others are fitted.
+    EXPECT_EQ(shown(g), QStringLiteral("Id:v:40 Name:v:90 Pay:v:%1 Note:v:%2")
+                            .arg(g.FittedWidth(g.ColumnOfField(QStringLiteral("Pay"))))
+                            .arg(g.FittedWidth(g.ColumnOfField(QStringLiteral("Note")))));
     QHeaderView *h = g.View()->horizontalHeader();
     EXPECT_EQ(g.DataSource()->headerData(g.ColumnOfField(QStringLiteral("Name")), Qt::Horizontal).toString(),
               QStringLiteral("姓名"));
@@ -276,8 +280,9 @@ TEST_F(GridTest, ExcelExportHoldsVisibleColumnsAsText)
     const QString file = hooks.file("staff.xlsx");
     g.ActionExport2Excel()->trigger();
     EXPECT_EQ(hooks.asked, QStringList{QStringLiteral("Excel文档(*.xlsx)|xlsx")});
+    // Asked as the print preview asks, then opened.
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("\r\n已导出到 %1, 现在打开吗?\t").arg(QDir::toNativeSeparators(file))});
     EXPECT_EQ(hooks.opened, QStringList{file});
-    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
 
     const TXlsxSheet s = ReadXlsx(file);
     ASSERT_EQ(s.rows.size(), 4);
@@ -289,11 +294,16 @@ TEST_F(GridTest, ExcelExportHoldsVisibleColumnsAsText)
     EXPECT_TRUE(s.rows[1][0].textFormat);
     EXPECT_EQ(s.at(2, 1), QStringLiteral("李四 <a&b>"));
 
-    // Cancelling the file choice writes nothing.
-    hooks.next.clear();
+    // "取消" on the question leaves the workbook closed; cancelling the file choice writes nothing.
     hooks.opened.clear();
+    msgs.answers = {false};
     g.SaveToExcelClick();
     EXPECT_TRUE(hooks.opened.isEmpty());
+    hooks.next.clear();
+    msgs.clear();
+    g.SaveToExcelClick();
+    EXPECT_TRUE(hooks.opened.isEmpty());
+    EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
 TEST_F(GridTest, HtmlExportAsksWithTheCountAndOpensOnOk)
@@ -539,6 +549,163 @@ TEST_F(GridTest, HundredThousandRowsNeedNoWidgetPerRow)
     EXPECT_GE(b.View()->RowHeader()->width(), b.View()->fontMetrics().horizontalAdvance(QStringLiteral("100000")));
 }
 
+// A wide staff table: keys, dates, numbers, money and texts of every kind a grid shows.
+struct Staff {
+    THxClientDataSet set;
+    TField *f(const char *name) const { return set.FindField(QString::fromLatin1(name)); }
+    explicit Staff(int rows = 3)
+    {
+        set.AddFieldDef(ftInteger, QStringLiteral("EmpId"), 0, true);   // a key without caption
+        set.AddFieldDef(ftWideString, QStringLiteral("Code"), 20, true, QStringLiteral("档案号"));
+        set.AddFieldDef(ftWideString, QStringLiteral("Name"), 50, true, QStringLiteral("姓名"));
+        set.AddFieldDef(ftDateTime, QStringLiteral("Joindate"), 0, true, QStringLiteral("入职日期"));
+        set.AddFieldDef(ftDateTime, QStringLiteral("ChangedAt"), 0, true, QStringLiteral("修改时间"));
+        set.AddFieldDef(ftWideString, QStringLiteral("IdCode"), 50, true, QStringLiteral("身份证号"))->SetMask(TFieldMask::Number);
+        set.AddFieldDef(ftWideString, QStringLiteral("BankId"), 50, true, QStringLiteral("工资帐号"))->SetMask(TFieldMask::Number);
+        set.AddFieldDef(ftWideString, QStringLiteral("Tel"), 50, true, QStringLiteral("联系电话"))->SetMask(TFieldMask::Phone);
+        set.AddFieldDef(ftFloat, QStringLiteral("Pay"), 0, true, QStringLiteral("实发"))->SetMoney(2);
+        set.AddFieldDef(ftBoolean, QStringLiteral("Married"), 0, true, QStringLiteral("婚否"));
+        set.AddFieldDef(ftWideString, QStringLiteral("Dept"), 200, true, QStringLiteral("部门"));
+        set.AddFieldDef(ftWideString, QStringLiteral("Note"), 50, true, QStringLiteral("备注"));
+        set.CreateDataSet();
+        for (int k = 0; k < rows; ++k) {
+            set.Append();
+            f("EmpId")->SetValue(k + 1);
+            f("Code")->SetValue(QStringLiteral("A%1").arg(k + 1, 3, 10, QLatin1Char('0')));
+            f("Name")->SetValue(QStringLiteral("张三"));
+            f("Joindate")->SetValue(QDateTime(QDate(2022, 3, 15), QTime(0, 0)));
+            f("ChangedAt")->SetValue(QDateTime(QDate(2026, 12, 1), QTime(9, 30, 5)));
+            f("IdCode")->SetValue(QStringLiteral("440301199001011234"));
+            f("BankId")->SetValue(QStringLiteral("6222021234567890123"));   // 19 digits
+            f("Tel")->SetValue(QStringLiteral("13800138000"));
+            f("Pay")->SetValue(1234567.5 + k);
+            f("Married")->SetValue(k % 2 == 0);
+            f("Dept")->SetValue(QStringLiteral("总公司/华南大区/深圳分公司/南山营业部/第一销售组/大客户服务与渠道拓展小组"));
+            f("Note")->SetValue(QStringLiteral("好"));
+            set.Post();
+        }
+        set.First();
+    }
+};
+
+// Columns without a stored or field width are as wide as their kind needs and their texts
+// take; stored and resized widths stay; the last column reaches the edge without that
+// width entering the layout.
+TEST_F(GridTest, ColumnsWithoutWidthsFitTheirKindAndContents)
+{
+    Staff st;
+    ThxGridcx g;
+    g.resize(3000, 300);
+    g.SetDataSet(&st.set);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QHeaderView *h = g.View()->horizontalHeader();
+    const QFontMetrics fm = g.View()->fontMetrics();
+    auto width = [&](const char *field) { return h->sectionSize(g.ColumnOfField(QString::fromLatin1(field))); };
+    const struct { const char *field; int least; } kinds[] = {
+        {"Joindate", 90}, {"ChangedAt", 140}, {"IdCode", 170}, {"BankId", 150}, {"Tel", 150},
+        {"Pay", 100}, {"Married", 50}, {"Code", 50}, {"Name", 50},
+    };
+    for (const auto &k : kinds) {
+        const int col = g.ColumnOfField(QString::fromLatin1(k.field));
+        EXPECT_GE(width(k.field), k.least) << k.field;
+        // Nothing shown is cut: the longest text of the column fits.
+        const QString text = g.DataSource()->data(g.DataSource()->index(0, col)).toString();
+        EXPECT_GT(width(k.field), fm.horizontalAdvance(text) + 6) << k.field << " " << text.toStdString();
+    }
+    EXPECT_EQ(width("Dept"), 240);                       // long texts end at 240
+    EXPECT_LE(width("Name"), 120);
+    // The last column fills the rest, but keeps its own width in the layout.
+    const int note = g.ColumnOfField(QStringLiteral("Note"));
+    EXPECT_EQ(h->sectionViewportPosition(note) + h->sectionSize(note), g.View()->viewport()->width());
+    EXPECT_TRUE(g.Layout().contains(QStringLiteral("Note=True%1\r\n").arg(g.FittedWidth(note))));
+
+    // The clerk's width stays when the rows change; a stored layout keeps its widths.
+    h->resizeSection(g.ColumnOfField(QStringLiteral("Dept")), 111);
+    st.set.DeleteAllRows();
+    EXPECT_EQ(width("Dept"), 111);
+    g.SetLayout(QStringLiteral("Code=True33\r\nName=True44\r\nPay=True55\r\nNote=True66\r\n"));
+    EXPECT_EQ(width("Code"), 33);
+    EXPECT_EQ(width("Pay"), 55);
+    EXPECT_TRUE(g.Layout().startsWith(QStringLiteral("Code=True33\r\nName=True44\r\nPay=True55\r\nNote=True66\r\n")))
+        << g.Layout().toStdString();
+
+    // A field's own width is kept too.
+    People p;
+    ThxGridcx own;
+    own.SetDataSet(&p.set);
+    EXPECT_TRUE(shown(own).startsWith(QStringLiteral("Id:v:40 Name:v:90 ")));
+}
+
+// Internal keys start hidden and are captioned in Chinese; a stored layout that shows one
+// keeps showing it.
+TEST_F(GridTest, KeyColumnsStartHiddenWithChineseCaptions)
+{
+    Staff st;
+    ThxGridcx g;
+    g.SetDataSet(&st.set);
+    const int key = g.ColumnOfField(QStringLiteral("EmpId"));
+    EXPECT_TRUE(g.View()->horizontalHeader()->isSectionHidden(key));
+    EXPECT_EQ(g.DataSource()->headerData(key, Qt::Horizontal).toString(), QStringLiteral("员工内码"));
+    onModal<TGridColumnDlg>([](TGridColumnDlg *dlg) {
+        auto *list = dlg->findChild<QTreeWidget *>();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("员工内码"));
+        EXPECT_EQ(dlg->Marks().value(0), false);
+        dlg->reject();
+    });
+    g.PickColumnsClick();
+    g.SetLayout(QStringLiteral("EmpId=True50\r\nName=True80\r\n"));
+    EXPECT_FALSE(g.View()->horizontalHeader()->isSectionHidden(key));
+    // Captioned fields and texts are no keys.
+    EXPECT_FALSE(st.f("Code")->IsTechnical());
+    EXPECT_EQ(st.f("Code")->ColumnCaption(), QStringLiteral("档案号"));
+}
+
+// 档案号 and 姓名 stay at the left while the grid scrolls sideways; a cell reached by the
+// keyboard comes out from under them; footer texts stay under their columns.
+TEST_F(GridTest, FrozenColumnsStayWhileTheGridScrolls)
+{
+    Staff st(40);
+    TEditGrid g;
+    g.SetDataSet(&st.set);
+    g.SetColumnReadOnly(QStringLiteral("Code"), true);
+    g.SetColumnReadOnly(QStringLiteral("Name"), true);
+    g.SetFrozenFields({QStringLiteral("Code"), QStringLiteral("Name")});
+    g.AddFooterSum(QStringLiteral("Pay"));
+    g.SetFooterCaption(QStringLiteral("Name"), QStringLiteral("合计:"));
+    g.resize(500, 300);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QCoreApplication::processEvents();
+    TGridView *v = g.View();
+    QHeaderView *h = v->horizontalHeader();
+    const int code = g.ColumnOfField(QStringLiteral("Code")), name = g.ColumnOfField(QStringLiteral("Name"));
+    EXPECT_EQ(h->visualIndex(code), 0);
+    EXPECT_EQ(h->visualIndex(name), 1);
+    ASSERT_TRUE(v->FrozenView() && v->FrozenView()->isVisible());
+    EXPECT_EQ(v->FrozenWidth(), h->sectionSize(code) + h->sectionSize(name));
+    EXPECT_EQ(v->FrozenView()->width(), v->FrozenWidth());
+    EXPECT_FALSE(v->FrozenView()->isColumnHidden(name));
+    EXPECT_TRUE(v->FrozenView()->isColumnHidden(g.ColumnOfField(QStringLiteral("Pay"))));
+
+    // Far right, then back left with the keyboard: the cell is never under the frozen part.
+    const int note = g.ColumnOfField(QStringLiteral("Note"));
+    v->setCurrentIndex(g.DataSource()->index(0, note));
+    QCoreApplication::processEvents();
+    EXPECT_GT(v->horizontalScrollBar()->value(), 0);
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCoreApplication::processEvents();
+        const QModelIndex cur = v->currentIndex();
+        if (cur.column() != code && cur.column() != name)
+            EXPECT_GE(v->visualRect(cur).left(), v->FrozenWidth()) << g.FocusedField().toStdString();
+    }
+    // Rows scroll together.
+    v->verticalScrollBar()->setValue(10);
+    EXPECT_EQ(v->FrozenView()->verticalScrollBar()->value(), 10);
+}
+
 // Layouts stored in syscols through the grid, on both engines.
 class GridLayoutDbTest : public EngineTest {
 protected:
@@ -582,7 +749,7 @@ TEST_P(GridLayoutDbTest, SavedLayoutLoadsIntoANewGrid)
     db.SetDataSet(&p.set);
     db.SetTag(7);
     db.SetLayoutId(502);
-    EXPECT_EQ(shown(db), QStringLiteral("Id:v:40 Name:v:90 Pay:v:64 Note:v:64"));
+    EXPECT_TRUE(shown(db).startsWith(QStringLiteral("Id:v:40 Name:v:90 Pay:v:"))) << shown(db).toStdString();
     db.SaveLayoutClick();
     EXPECT_EQ(Session.SelectValue(QStringLiteral("select count(*) from syscols where F02 in (7, 502)")).toInt(), 1);
     EXPECT_TRUE(TGridLayout::Load(502, nullptr));

@@ -313,12 +313,12 @@ TEST_P(GzAccountFormsTest, TotalsWindowsShowFiguresFooterAndChart)
     m->ActDept->trigger();
     EXPECT_EQ(m->lblSubject->text(), QStringLiteral("部门工资月统计表"));
     ASSERT_EQ(m->Totals.RecordCount(), 2);
-    // 生产部 includes 一车间: the footer adds the top department only.
-    EXPECT_EQ(m->Grid->FooterText(QStringLiteral("Jan")), QStringLiteral("1200.5"));
-    EXPECT_EQ(m->Grid->FooterText(QStringLiteral("Tot")), QStringLiteral("2401"));
+    // 生产部 includes 一车间: the footer adds the top department only; money as the cells show it.
+    EXPECT_EQ(m->Grid->FooterText(QStringLiteral("Jan")), QStringLiteral("1,200.50"));
+    EXPECT_EQ(m->Grid->FooterText(QStringLiteral("Tot")), QStringLiteral("2,401.00"));
     EXPECT_EQ(m->Chart->Values().mid(0, 3), (QList<double>{1200.5, 1200.5, 0}));
     m->ActAccount->trigger();
-    EXPECT_EQ(m->Grid->FooterText(QStringLiteral("Tot")), QStringLiteral("2401"));
+    EXPECT_EQ(m->Grid->FooterText(QStringLiteral("Tot")), QStringLiteral("2,401.00"));
 
     auto *t = new TgzTotalByItemFrm;
     AddMDIChild(t);
@@ -326,8 +326,8 @@ TEST_P(GzAccountFormsTest, TotalsWindowsShowFiguresFooterAndChart)
     EXPECT_EQ(t->TabCtl->tabText(0), QStringLiteral("职员工资"));
     EXPECT_FALSE(t->btnDept->isEnabled());
     t->btnOpen->click();
-    EXPECT_EQ(t->CurrentGrid()->FooterText(QStringLiteral("Amount")), QStringLiteral("2401"));
-    EXPECT_EQ(t->CurrentGrid()->FooterText(basic.FieldName), QStringLiteral("40"));
+    EXPECT_EQ(t->CurrentGrid()->FooterText(QStringLiteral("Amount")), QStringLiteral("2,401.00"));
+    EXPECT_EQ(t->CurrentGrid()->FooterText(basic.FieldName), QStringLiteral("40.00"));
     t->rbEmp->click();
     EXPECT_TRUE(t->btnDept->isEnabled());
     EXPECT_EQ(t->CurrentSet()->RecordCount(), 2);

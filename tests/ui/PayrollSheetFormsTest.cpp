@@ -103,7 +103,7 @@ TEST_P(PayrollSheetFormsTest, TypingRecalculatesAndSavingStoresTheMonth)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // Enter: next cell, 补贴
     QCoreApplication::processEvents();
     EXPECT_EQ(f->Page(0).Grid->FocusedField(), QStringLiteral("f3"));
-    EXPECT_EQ(shown(f, 0, "f2c"), QStringLiteral("6000.00"));
+    EXPECT_EQ(shown(f, 0, "f2c"), QStringLiteral("6,000.00"));
     // Amounts show with their decimals rounded half away from zero; a zero shows empty.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0.125"));
     typeCell(f, 1, "f3", "0");
@@ -168,7 +168,7 @@ TEST_P(PayrollSheetFormsTest, RoundedEntryFailingRowsAndChangesFromElsewhere)
     EXPECT_TRUE(msgs.entries.first().text.contains(QStringLiteral("张三 的 基本工资 已被其他用户修改为 3500.00")))
         << msgs.entries.first().text.toStdString();
     EXPECT_DOUBLE_EQ(VarToFloat(stored(2, QStringLiteral("f4"))), 20);   // nothing of that save
-    EXPECT_EQ(shown(f, 0, "f1"), QStringLiteral("3500.00"));             // read again
+    EXPECT_EQ(shown(f, 0, "f1"), QStringLiteral("3,500.00"));            // read again
     EXPECT_FALSE(f->ActSave->isEnabled());
 }
 
@@ -348,7 +348,7 @@ TEST_P(PayrollSheetFormsTest, HistoryShowsEveryMonthOfOneEmployeeReadOnly)
     ASSERT_EQ(h->Page(0).Grid->RowCount(), 2);
     EXPECT_FALSE(h->Page(0).Grid->Editing());
     EXPECT_EQ(h->Page(0).Set->EmpIdFld->AsInteger(), 2);
-    EXPECT_EQ(h->Page(0).Grid->FooterText("f1"), QStringLiteral("2000"));
+    EXPECT_EQ(h->Page(0).Grid->FooterText("f1"), QStringLiteral("2,000.00"));
     h->ShowDepartmentMonth(QStringLiteral("01"), jan);
     EXPECT_EQ(h->Page(0).Grid->RowCount(), 2);
 }

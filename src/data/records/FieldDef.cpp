@@ -1,5 +1,8 @@
 #include "data/records/FieldDef.h"
 
+#include "data/Money.h"
+
+#include <QHash>
 #include <climits>
 #include <cmath>
 
@@ -95,6 +98,61 @@ QString TField::ShownText(const QVariant &value) const
     return m_mask == TFieldMask::None ? text : FieldMask::Shown(m_mask, text);
 }
 
+bool TField::IsTechnical() const
+{
+    // A caption that only repeats the field name is no caption.
+    if (!m_label.isEmpty() && m_label != m_name)
+        return false;
+    if (m_type == ftBlob)
+        return true;
+    return (m_type == ftInteger || m_type == ftVariant) && m_name.endsWith(QLatin1String("Id"), Qt::CaseInsensitive);
+}
+
+QString TField::ColumnCaption() const
+{
+    if (!IsTechnical())
+        return DisplayName();
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("id"), QStringLiteral("内码")},
+        {QStringLiteral("empid"), QStringLiteral("员工内码")},
+        {QStringLiteral("contractid"), QStringLiteral("合同内码")},
+        {QStringLiteral("courseid"), QStringLiteral("课程内码")},
+        {QStringLiteral("jobid"), QStringLiteral("职位内码")},
+        {QStringLiteral("certid"), QStringLiteral("证书内码")},
+        {QStringLiteral("certimage"), QStringLiteral("证书图片")},
+        {QStringLiteral("monthempid"), QStringLiteral("月份人员内码")},
+        {QStringLiteral("deptid"), QStringLiteral("部门内码")},
+        {QStringLiteral("trainid"), QStringLiteral("培训内码")},
+        {QStringLiteral("providerid"), QStringLiteral("培训机构内码")},
+        {QStringLiteral("postmoveid"), QStringLiteral("调职内码")},
+        {QStringLiteral("vacationid"), QStringLiteral("休假内码")},
+        {QStringLiteral("rewardid"), QStringLiteral("奖惩内码")},
+        {QStringLiteral("testid"), QStringLiteral("考核内码")},
+        {QStringLiteral("tryid"), QStringLiteral("试用内码")},
+        {QStringLiteral("joutid"), QStringLiteral("离职内码")},
+        {QStringLiteral("itemid"), QStringLiteral("项目内码")},
+        {QStringLiteral("accountid"), QStringLiteral("账套内码")},
+        {QStringLiteral("setid"), QStringLiteral("账套内码")},
+        {QStringLiteral("operid"), QStringLiteral("操作员内码")},
+        {QStringLiteral("photo"), QStringLiteral("照片")},
+        {QStringLiteral("image"), QStringLiteral("图片")},
+    };
+    const QString known = captions.value(m_name.toLower());
+    if (!known.isEmpty())
+        return known;
+    return m_type == ftBlob ? QStringLiteral("图片(%1)").arg(m_name) : QStringLiteral("内码(%1)").arg(m_name);
+}
+
+QString TField::FormattedText(const QVariant &value) const
+{
+    const QString text = ShownText(value);
+    if (m_moneyDecimals < 0 || text.isEmpty() || Masked())
+        return text;
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    return ok && std::isfinite(d) ? MoneyText(d, m_moneyDecimals) : text;
+}
+
 QString TField::TextOf(const QVariant &value) const
 {
     if (OnGetText)
@@ -169,18 +227,24 @@ bool TField::TryCoerce(const QVariant &value, QVariant *out) const
             *out = QVariant();
             return true;
         }
+        QString digits;
+        if (!UngroupNumber(s, &digits))
+            return false;
         bool ok = false;
-        const qint64 i = s.toLongLong(&ok);
+        const qint64 i = digits.toLongLong(&ok);
         if (ok) { *out = num(i); return true; }
-        const double d = s.toDouble(&ok);
+        const double d = digits.toDouble(&ok);
         return ok && fromDouble(d);
     }
     case ftFloat: {
         if (tid == QMetaType::QString) {
             const QString s = value.toString().trimmed();
             if (s.isEmpty()) { *out = QVariant(); return true; }
+            QString digits;
+            if (!UngroupNumber(s, &digits))
+                return false;
             bool ok = false;
-            const double d = s.toDouble(&ok);
+            const double d = digits.toDouble(&ok);
             if (!ok || !std::isfinite(d)) return false;
             *out = d;
             return true;
@@ -250,7 +314,10 @@ QVariant TField::Coerce(const QVariant &value) const
     QVariant out;
     if (!TryCoerce(value, &out)) {
         const char *what = m_type == ftInteger ? "整数" : m_type == ftFloat ? "数值" : m_type == ftDateTime ? "日期" : "值";
-        throw EConvertError(QStringLiteral("'%1' 不是有效的%2 (%3)").arg(value.toString(), QString::fromUtf8(what), DisplayName()));
+        QString why = QStringLiteral("'%1' 不是有效的%2 (%3)").arg(value.toString(), QString::fromUtf8(what), DisplayName());
+        if (IsNumeric() && value.typeId() == QMetaType::QString && value.toString().contains(QLatin1Char(',')))
+            why += QStringLiteral(": 逗号只能作千位分隔符, 每三位数字一个 (如 1,234,567.50), 或者不写逗号");
+        throw EConvertError(why);
     }
     return out;
 }

@@ -45,12 +45,31 @@ public:
     QString DisplayLabel() const { return m_label; }
     QString DisplayName() const { return m_label.isEmpty() ? m_name : m_label; }
     void SetDisplayLabel(const QString &label) { m_label = label; }
+    // Internal keys (integer fields named Id or ...Id) and pictures without a caption of their
+    // own (none, or only the field name): their grid columns start hidden, captioned in Chinese where shown (ColumnCaption).
+    bool IsTechnical() const;
+    // The caption of the field's grid column: the display label; for a technical field the
+    // Chinese name of its key ("员工内码"); else the field name.
+    QString ColumnCaption() const;
     // Hidden fields take part in SQL and code but get no grid column.
     bool Visible() const { return m_visible; }
     void SetVisible(bool v) { m_visible = v; }
-    // Grid column width in pixels.
+    // Grid column width in pixels. A width set here is the column's own; a field without one
+    // gets a width fitted to its kind and contents from the grid that shows it.
     int DisplayWidth() const { return m_displayWidth; }
-    void SetDisplayWidth(int w) { m_displayWidth = w; }
+    void SetDisplayWidth(int w) { m_displayWidth = w; m_ownWidth = true; }
+    // The record set's default width, which a grid replaces by a fitted one.
+    void SetDefaultDisplayWidth(int w) { m_displayWidth = w; }
+    bool HasOwnWidth() const { return m_ownWidth; }
+    // Money: grids, footers, exports and prints show the value with thousands separators and
+    // this many decimals ("#,##0.00"), right-aligned; -1 for a field that holds no money. The
+    // value and TextOf stay the plain number (the command-line tool and code read them).
+    int MoneyDecimals() const { return m_moneyDecimals; }
+    bool IsMoney() const { return m_moneyDecimals >= 0; }
+    // Right-aligned in grids and prints: numbers always, texts that hold figures ("66.67%") when set.
+    bool RightAligned() const { return m_rightAligned || IsNumeric(); }
+    void SetRightAligned(bool on) { m_rightAligned = on; }
+    void SetMoney(int decimals = 2) { m_moneyDecimals = decimals; }
     // Maximum length of text fields (characters); 0 for the other classes.
     int Size() const { return m_size; }
     void SetSize(int size) { m_size = size; }
@@ -81,6 +100,9 @@ public:
     // The text as the current operator may see it: TextOf, covered when the field's mask applies
     // to him. Grids, exports and prints show this; code reads values whole.
     QString ShownText(const QVariant &value) const;
+    // The text of a grid cell, footer, export or print: ShownText, money grouped ("#,##0.00";
+    // an amount its field shows empty stays empty).
+    QString FormattedText(const QVariant &value) const;
     // Sensitive values: ID and account numbers are masked by their column name; phone numbers and
     // salary values by the set that shows them.
     TFieldMask Mask() const { return m_mask; }
@@ -123,6 +145,9 @@ private:
     QString m_label;
     bool m_visible = true;
     int m_displayWidth = 64;
+    bool m_ownWidth = false;
+    int m_moneyDecimals = -1;
+    bool m_rightAligned = false;
     int m_size = 0;
     bool m_readOnly = false;
     TFieldMask m_mask = TFieldMask::None;

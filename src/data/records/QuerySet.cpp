@@ -12,7 +12,7 @@ TQuerySet::TQuerySet(QObject *parent) : TSqlSet(parent) {}
 TField *TQuerySet::AddField(TFieldType type, const QString &name, int size, bool visible, const QString &label)
 {
     TField *f = AddDataField(type, name, size, visible, label);
-    f->SetDisplayWidth(75);
+    f->SetDefaultDisplayWidth(75);
     return f;
 }
 

@@ -133,6 +133,8 @@ QVariant TRecordSetModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
+        return f->FormattedText(m_set->CellValue(index.row(), f->Index()));
+    case PlainTextRole:
         return f->ShownText(m_set->CellValue(index.row(), f->Index()));
     case Qt::EditRole:
         if (f->Masked())
@@ -145,7 +147,7 @@ QVariant TRecordSetModel::data(const QModelIndex &index, int role) const
     case FieldNameRole:
         return f->FieldName();
     case Qt::TextAlignmentRole:
-        if (f->IsNumeric())
+        if (f->RightAligned())
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ToolTipRole:
@@ -177,7 +179,7 @@ QVariant TRecordSetModel::headerData(int section, Qt::Orientation orientation, i
     if (!f)
         return QVariant();
     if (role == Qt::DisplayRole)
-        return f->DisplayName();
+        return f->ColumnCaption();
     if (role == FieldNameRole)
         return f->FieldName();
     if (role == Qt::SizeHintRole)

@@ -21,7 +21,8 @@ public:
         ValueRole = Qt::UserRole + 1,   // the raw value (QVariant, null for empty)
         FieldNameRole,                  // the field name of the column
         SelectedForegroundRole,         // text colour of a selected cell (when a row style gives one)
-        SelectedBackgroundRole          // its background
+        SelectedBackgroundRole,         // its background
+        PlainTextRole                   // the text an editor starts from: money without separators
     };
 
     explicit TRecordSetModel(TDataSet *set = nullptr, QObject *parent = nullptr);

@@ -99,6 +99,7 @@ TgzAccountempFrm::TgzAccountempFrm(QWidget *parent) : TBasicFrm(parent)
     gl->addWidget(Grid);
     Grid->SetTag(LayoutKey);
     Grid->SetDataSet(&Set);
+    Grid->SetFrozenFields({QStringLiteral("EmpCode"), QStringLiteral("EmpName")});
     Grid->LoadLayout(LayoutKey);
     Grid->SetLookupEditable(QStringLiteral("AccountName"));
     // Several rows may be selected for "批量设置".

@@ -110,6 +110,12 @@ bool TgzSheetBaseFrm::BuildPages()
         grid->View()->horizontalHeader()->setSortIndicatorShown(false);
         grid->View()->horizontalHeader()->setSectionsClickable(false);
         grid->View()->RowHeader()->SetShowIndicator(true);
+        // Whose row it is stays in view while the items scroll by (the history also keeps the
+        // month of each row).
+        QStringList frozen = {QStringLiteral("EmpCode"), QStringLiteral("EmpName")};
+        if (!m_editable)
+            frozen << QStringLiteral("YearX") << QStringLiteral("MonthX");
+        grid->SetFrozenFields(frozen);
         const int key = m_layoutBase + a.Id;
         grid->SetTag(key);
         if (!grid->LoadLayout(key) && m_layoutBase != 20000)

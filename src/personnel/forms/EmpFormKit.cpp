@@ -29,15 +29,19 @@ QString ReligionItems()
 
 void LoadEmployeeLayout(ThxCustomGrid *grid, int key, bool full)
 {
+    grid->SetFrozenFields({QStringLiteral("Code"), QStringLiteral("Name")});
     if (grid->LoadLayout(key))
         return;
-    QString text = QStringLiteral("Code=True70\r\nName=True70\r\nSex=True40\r\nDutyDeptPath=True160\r\n"
-                                  "DutyName=True80\r\nJoindate=True85\r\n");
+    // Built in: the order only; the widths fit the contents.
+    QStringList fields = {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Sex"),
+                          QStringLiteral("DutyDeptPath"), QStringLiteral("DutyName"), QStringLiteral("Joindate")};
     if (full)
-        text += QStringLiteral("AgeOfWork=True40\r\nBirthday=True85\r\nAge=True40\r\nDiploma=True80\r\n"
-                               "JobTitle=True80\r\nParty=True70\r\nEmployType=True70\r\n");
-    text += QStringLiteral("Tel=True100\r\nIdCode=True150\r\n");
+        fields << QStringLiteral("AgeOfWork") << QStringLiteral("Birthday") << QStringLiteral("Age")
+               << QStringLiteral("Diploma") << QStringLiteral("JobTitle") << QStringLiteral("Party")
+               << QStringLiteral("EmployType");
+    fields << QStringLiteral("Tel") << QStringLiteral("IdCode");
     if (full)
-        text += QStringLiteral("Native=True60\r\nSchool=True100\r\nDisDate=True85\r\nDisType=True70\r\n");
-    grid->SetLayout(text);
+        fields << QStringLiteral("Native") << QStringLiteral("School") << QStringLiteral("DisDate")
+               << QStringLiteral("DisType");
+    grid->SetDefaultOrder(fields);
 }

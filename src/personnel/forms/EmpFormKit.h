@@ -12,7 +12,8 @@ ThxComboBox *NewPickBox(const QString &items, QWidget *parent = nullptr);
 QString PickListText(int index);
 QString PickListTextByLabel(const QString &label);
 // The columns an employee grid shows until the operator saves a layout of his own: the
-// list's (with leaving columns) or the pick dialog's shorter one.
+// list's (with leaving columns) or the pick dialog's shorter one. 档案号 and 姓名 stay at the
+// left while the grid scrolls sideways.
 class ThxCustomGrid;
 void LoadEmployeeLayout(ThxCustomGrid *grid, int key, bool full);
 // Fixed choices.

@@ -72,7 +72,9 @@ bool TGridExporter::ToExcel(QWidget *parent, const TExportTable &table)
     const QString file = GridExportHooks().ChooseFile(parent, QStringLiteral("Excel文档(*.xlsx)"), QStringLiteral("xlsx"));
     if (file.isEmpty() || !write(parent, table, file, &TGridExport::ToXlsx))
         return false;
-    GridExportHooks().OpenDocument(file);
+    // As the print preview's exports: say where it went, open it when the operator wants.
+    if (ConfirmMessage(QStringLiteral("\r\n已导出到 %1, 现在打开吗?\t").arg(QDir::toNativeSeparators(file))))
+        GridExportHooks().OpenDocument(file);
     return true;
 }
 

@@ -26,7 +26,8 @@ public:
     // exports) asks this right first.
     static constexpr int ExportRight = 10004;
 
-    // "导出到Excel文档": chooses an .xlsx file, writes it and opens it. True when written.
+    // "导出到Excel文档": chooses an .xlsx file, writes it and asks "已导出到 …, 现在打开吗?"
+    // before opening it. True when written.
     static bool ToExcel(QWidget *parent, const TExportTable &table);
     // "导出到Html网页文件": chooses an .html file, writes it and asks whether to open it with
     // the question given ("%1" takes the row count).

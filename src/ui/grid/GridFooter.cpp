@@ -1,5 +1,7 @@
 #include "ui/grid/GridFooter.h"
 
+#include "ui/grid/GridView.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -54,23 +56,39 @@ void TGridFooter::paintEvent(QPaintEvent *)
     // The footer spans the view's width; columns start after the frame and the row numbers.
     const QPoint origin = mapFromGlobal(m_view->viewport()->mapToGlobal(QPoint(0, 0)));
     const int left = origin.x();
-    // "合计" under the row numbers only where it fits (a bare row indicator is too narrow).
-    if (v->isVisible() && fontMetrics().horizontalAdvance(QStringLiteral("合计")) + 4 <= v->width()) {
+    // "合计" under the row numbers only where it fits (a bare row indicator is too narrow) and
+    // where no column of the footer says it already ("合计:" under the item column).
+    const bool captioned = std::any_of(m_texts.constBegin(), m_texts.constEnd(),
+                                       [](const QString &t) { return t.startsWith(QStringLiteral("合计")); });
+    if (!captioned && v->isVisible() && fontMetrics().horizontalAdvance(QStringLiteral("合计")) + 4 <= v->width()) {
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(QRect(origin.x() - v->width(), 1, v->width(), height() - 1), Qt::AlignCenter,
                    QStringLiteral("合计"));
     }
     p.setClipRect(QRect(left, 0, m_view->viewport()->width(), height()));
-    for (auto it = m_texts.constBegin(); it != m_texts.constEnd(); ++it) {
-        const int logical = it.key();
-        if (it.value().isEmpty() || logical >= h->count() || h->isSectionHidden(logical))
-            continue;
-        const QRect cell(left + h->sectionViewportPosition(logical), 1, h->sectionSize(logical), height() - 1);
+    // Texts under frozen columns stay where those columns stay, over what scrolls beneath.
+    const auto *grid = qobject_cast<const TGridView *>(m_view);
+    const QList<int> frozen = grid && grid->FrozenWidth() > 0 ? grid->FrozenColumns() : QList<int>();
+    auto drawCell = [&](int logical, const QString &text) {
+        const int x = frozen.contains(logical) ? h->sectionPosition(logical) : h->sectionViewportPosition(logical);
+        const QRect cell(left + x, 1, h->sectionSize(logical), height() - 1);
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(cell.adjusted(0, 1, -1, -2));
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(cell.adjusted(3, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
-                   fontMetrics().elidedText(it.value(), Qt::ElideRight, cell.width() - 7));
+                   fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 7));
+    };
+    for (auto it = m_texts.constBegin(); it != m_texts.constEnd(); ++it) {
+        const int logical = it.key();
+        if (it.value().isEmpty() || logical >= h->count() || h->isSectionHidden(logical) || frozen.contains(logical))
+            continue;
+        drawCell(logical, it.value());
+    }
+    if (!frozen.isEmpty()) {
+        p.fillRect(QRect(left, 1, grid->FrozenWidth(), height() - 1), palette().color(backgroundRole()));
+        for (int logical : frozen)
+            if (logical < h->count() && !h->isSectionHidden(logical) && !m_texts.value(logical).isEmpty())
+                drawCell(logical, m_texts.value(logical));
     }
 }
 

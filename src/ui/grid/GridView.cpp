@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QStyledItemDelegate>
 #include <QStyleOptionHeader>
@@ -92,12 +93,15 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QSignalBlocker quiet(editor);
-        if (auto *box = qobject_cast<QComboBox *>(editor); box && lookupField(index))
+        if (auto *box = qobject_cast<QComboBox *>(editor); box && lookupField(index)) {
             box->setCurrentIndex(std::max(0, box->findText(index.data(Qt::DisplayRole).toString())));
-        else if (auto *line = qobject_cast<QLineEdit *>(editor); line && typedAsText(index))
-            line->setText(index.data(Qt::DisplayRole).toString());
-        else
+        } else if (auto *line = qobject_cast<QLineEdit *>(editor); line && typedAsText(index)) {
+            // Typing starts from the plain number (no thousands separators).
+            const QVariant plain = index.data(TRecordSetModel::PlainTextRole);
+            line->setText((plain.isValid() ? plain : index.data(Qt::DisplayRole)).toString());
+        } else {
             QStyledItemDelegate::setEditorData(editor, index);
+        }
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
@@ -228,6 +232,8 @@ void TGridView::SetEditMode(bool on)
 {
     m_editMode = on;
     setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    if (m_frozen)
+        m_frozen->setSelectionBehavior(selectionBehavior());
     setEditTriggers(on ? QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
                              QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                        : QAbstractItemView::NoEditTriggers);
@@ -419,4 +425,142 @@ void TGridView::CommitEditor()
         m_changingCurrent = false;
         return;
     }
+}
+
+// ---- frozen columns ----
+
+void TGridView::createFrozenView()
+{
+    m_frozen = new QTableView(this);
+    m_frozen->setObjectName(QStringLiteral("frozenColumns"));
+    m_frozen->setModel(model());
+    m_frozen->setSelectionModel(selectionModel());
+    m_frozen->setItemDelegate(new TGridDelegate(m_frozen));
+    // The keyboard stays with the grid: the frozen cells are read-only names.
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setEditTriggers(NoEditTriggers);
+    m_frozen->setSelectionBehavior(selectionBehavior());
+    m_frozen->setSelectionMode(selectionMode());
+    m_frozen->setWordWrap(false);
+    m_frozen->setTextElideMode(Qt::ElideRight);
+    m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollMode(verticalScrollMode());
+    m_frozen->verticalHeader()->hide();
+    m_frozen->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    auto *titles = new TGridTitleHeader(m_frozen);
+    m_frozen->setHorizontalHeader(titles);
+    titles->setSectionResizeMode(QHeaderView::Fixed);
+    titles->setSectionsMovable(false);
+    titles->setSectionsClickable(horizontalHeader()->sectionsClickable());
+    // A thin line where the frozen columns end.
+    m_frozen->setStyleSheet(QStringLiteral("QTableView#frozenColumns { border-right: 1px solid palette(mid); }"));
+
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(m_frozen, &QAbstractItemView::clicked, this, &QAbstractItemView::clicked);
+    connect(m_frozen, &QAbstractItemView::doubleClicked, this, &QAbstractItemView::doubleClicked);
+    connect(titles, &QHeaderView::sectionClicked, horizontalHeader(), &QHeaderView::sectionClicked);
+    m_frozen->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_frozen, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        Q_EMIT customContextMenuRequested(viewport()->mapFromGlobal(m_frozen->viewport()->mapToGlobal(pos)));
+    });
+    // After the frozen view's own header took a reset (it forgets which columns it hides).
+    connect(model(), &QAbstractItemModel::modelReset, m_frozen, [this] { updateFrozen(); });
+    connect(model(), &QAbstractItemModel::columnsInserted, m_frozen, [this] { updateFrozen(); });
+    QHeaderView *h = horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, [this] { updateFrozen(); });
+    connect(h, &QHeaderView::sectionMoved, this, [this] { updateFrozen(); });
+    connect(h, &QHeaderView::geometriesChanged, this, [this] { updateFrozen(); });
+}
+
+void TGridView::SetFrozenColumns(const QList<int> &logical)
+{
+    m_frozenCols = logical;
+    if (!logical.isEmpty() && !m_frozen)
+        createFrozenView();
+    if (m_frozen && m_frozen->model() != model()) {
+        m_frozen->setModel(model());
+        m_frozen->setSelectionModel(selectionModel());
+    }
+    updateFrozen();
+}
+
+int TGridView::FrozenWidth() const
+{
+    if (!m_frozen || m_frozen->isHidden())
+        return 0;
+    int w = 0;
+    for (int c : m_frozenCols)
+        if (c < horizontalHeader()->count() && !horizontalHeader()->isSectionHidden(c))
+            w += horizontalHeader()->sectionSize(c);
+    return w;
+}
+
+void TGridView::updateFrozen()
+{
+    if (!m_frozen)
+        return;
+    QHeaderView *h = horizontalHeader();
+    QHeaderView *fh = m_frozen->horizontalHeader();
+    const int n = model() ? model()->columnCount(rootIndex()) : 0;
+    int width = 0;
+    for (int c = 0; c < n && c < fh->count(); ++c) {
+        const bool show = m_frozenCols.contains(c) && !h->isSectionHidden(c);
+        fh->setSectionHidden(c, !show);
+        if (show) {
+            fh->resizeSection(c, h->sectionSize(c));
+            width += h->sectionSize(c);
+        }
+    }
+    // The frozen columns in the grid's order.
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (logical < fh->count() && fh->visualIndex(logical) != v)
+            fh->moveSection(fh->visualIndex(logical), v);
+    }
+    if (width == 0) {
+        m_frozen->hide();
+        return;
+    }
+    m_frozen->verticalHeader()->setDefaultSectionSize(m_rows->defaultSectionSize());
+    fh->setFixedHeight(h->height());
+    const int left = frameWidth() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0);
+    m_frozen->setGeometry(left, frameWidth(), width, h->height() + viewport()->height());
+    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    m_frozen->show();
+    m_frozen->raise();
+}
+
+void TGridView::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    updateFrozen();
+}
+
+void TGridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    updateFrozen();
+}
+
+// A cell reached by the keyboard or by code is scrolled out from under the frozen columns;
+// a frozen cell only scrolls vertically.
+void TGridView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const int fw = FrozenWidth();
+    if (fw == 0 || !index.isValid()) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    const int before = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (m_frozenCols.contains(index.column())) {
+        horizontalScrollBar()->setValue(before);
+        return;
+    }
+    const QRect r = visualRect(index);
+    if (r.left() < fw)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (fw - r.left()));
 }

@@ -40,6 +40,17 @@ public:
     void SetTypeAhead(bool on) { m_typeAhead = on; }
     void keyboardSearch(const QString &search) override;
 
+    // Columns (logical) kept at the left while the grid scrolls sideways (档案号, 姓名). They
+    // must stand first in visual order; a second view over the same model and selection shows
+    // them over the grid's left edge and scrolls with it vertically. Called again after the
+    // columns changed (widths, order, a new model), it follows them.
+    void SetFrozenColumns(const QList<int> &logical);
+    QList<int> FrozenColumns() const { return m_frozenCols; }
+    // The width the frozen columns cover (0 without any).
+    int FrozenWidth() const;
+    QTableView *FrozenView() const { return m_frozen; }
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     // Something was typed that neither edits nor searches (SetTypeAhead off).
     void TypingRefused();
@@ -55,11 +66,15 @@ protected:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void focusInEvent(QFocusEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void updateGeometries() override;
 
 private:
     bool lineEditorEvent(QLineEdit *line, QEvent *e);
     QModelIndex stepCell(const QModelIndex &from, int direction) const;
     bool columnFocusable(int logical) const;
+    void createFrozenView();
+    void updateFrozen();
 
     TGridRowHeader *m_rows;
     TGridTitleHeader *m_titles;
@@ -69,4 +84,6 @@ private:
     QSet<int> m_readOnly;
     bool m_redirecting = false;
     bool m_changingCurrent = false;
+    QTableView *m_frozen = nullptr;
+    QList<int> m_frozenCols;
 };

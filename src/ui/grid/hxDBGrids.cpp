@@ -9,6 +9,7 @@
 #include "ui/grid/GridView.h"
 
 #include "data/ActionGuard.h"
+#include "data/Money.h"
 #include "data/records/DataSet.h"
 #include "data/records/RecordSetModel.h"
 #include "data/hxLib.h"
@@ -17,6 +18,8 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
@@ -82,6 +85,7 @@ ThxCustomGrid::ThxCustomGrid(TGridRole role, QWidget *parent) : QWidget(parent),
     connect(m_view, &TGridView::EditorValueChanged, this, [this] { Q_EMIT OnEditChanged(this); });
 
     createActions();
+    m_view->viewport()->installEventFilter(this);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_popup->popup(m_view->viewport()->mapToGlobal(pos)); });
@@ -101,6 +105,13 @@ ThxCustomGrid::ThxCustomGrid(TGridRole role, QWidget *parent) : QWidget(parent),
 }
 
 ThxCustomGrid::~ThxCustomGrid() = default;
+
+bool ThxCustomGrid::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_view->viewport() && e->type() == QEvent::Resize)
+        stretchLastColumn();
+    return QWidget::eventFilter(watched, e);
+}
 
 void ThxCustomGrid::createActions()
 {
@@ -185,7 +196,8 @@ QList<TGridColumnState> ThxCustomGrid::builtColumns(bool visible) const
     QList<TGridColumnState> out;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const TField *f = m_model->fieldAt(c);
-        out.append({f->FieldName(), visible, f->DisplayWidth()});
+        // Internal keys and pictures start hidden; the column dialog can show them.
+        out.append({f->FieldName(), visible && !f->IsTechnical(), f->DisplayWidth()});
     }
     return out;
 }
@@ -193,7 +205,25 @@ QList<TGridColumnState> ThxCustomGrid::builtColumns(bool visible) const
 void ThxCustomGrid::BuildColumns(bool visible)
 {
     m_cols = builtColumns(visible);
+    autoWidthsFor(m_cols, QString());
     applyColumns();
+}
+
+// Columns without a width of their own (from the layout text or the field) are fitted.
+void ThxCustomGrid::autoWidthsFor(const QList<TGridColumnState> &cols, const QString &layoutText)
+{
+    QSet<QString> named;
+    for (const QString &line : layoutText.split(QLatin1Char('\n'))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            named.insert(line.left(eq).trimmed().toLower());
+    }
+    m_autoWidth.clear();
+    for (const TGridColumnState &c : cols) {
+        const TField *f = m_model->fieldAt(m_model->columnOf(c.field));
+        if (f && !f->HasOwnWidth() && !named.contains(c.field.toLower()))
+            m_autoWidth.insert(c.field.toLower());
+    }
 }
 
 void ThxCustomGrid::SetColumns(const QList<TGridColumnState> &columns)
@@ -206,6 +236,18 @@ void ThxCustomGrid::applyColumns()
 {
     m_applying = true;
     QHeaderView *h = m_view->horizontalHeader();
+    // Frozen columns first, in the order they were named.
+    if (!m_frozenFields.isEmpty()) {
+        auto rank = [this](const TGridColumnState &c) {
+            for (int i = 0; i < m_frozenFields.size(); ++i)
+                if (m_frozenFields.at(i).compare(c.field, Qt::CaseInsensitive) == 0)
+                    return i;
+            return int(m_frozenFields.size());
+        };
+        std::stable_sort(m_cols.begin(), m_cols.end(),
+                         [&](const TGridColumnState &a, const TGridColumnState &b) { return rank(a) < rank(b); });
+    }
+    fitColumns();
     int pos = 0;
     for (const TGridColumnState &c : std::as_const(m_cols)) {
         const int logical = m_model->columnOf(c.field);
@@ -218,8 +260,99 @@ void ThxCustomGrid::applyColumns()
         h->resizeSection(logical, c.width);   // a hidden column keeps it for when it is shown
         ++pos;
     }
+    m_stretched = -1;
+    stretchLastColumn();
     m_applying = false;
+    QList<int> frozen;
+    for (const QString &name : std::as_const(m_frozenFields)) {
+        const int col = m_model->columnOf(name);
+        if (col >= 0 && !h->isSectionHidden(col))
+            frozen << col;
+    }
+    m_view->SetFrozenColumns(frozen);
     m_footer->update();
+}
+
+void ThxCustomGrid::fitColumns()
+{
+    if (m_autoWidth.isEmpty())
+        return;
+    for (TGridColumnState &c : m_cols)
+        if (c.visible && m_autoWidth.contains(c.field.toLower())) {
+            const int col = m_model->columnOf(c.field);
+            if (col >= 0)
+                c.width = FittedWidth(col);
+        }
+}
+
+int ThxCustomGrid::FittedWidth(int column) const
+{
+    const TField *f = m_model->fieldAt(column);
+    if (!f)
+        return 75;
+    int kind = 0;
+    if (f->DataType() == ftBoolean)
+        kind = 50;
+    else if (f->IsMoney() || f->Mask() == TFieldMask::Money)
+        kind = 100;
+    else if (f->Mask() == TFieldMask::Number)
+        kind = f->FieldName().contains(QLatin1String("IdCode"), Qt::CaseInsensitive) ? 170 : 150;
+    else if (f->Mask() == TFieldMask::Phone)
+        kind = 150;
+    else if (f->DataType() == ftDateTime)
+        kind = 90;
+    const QFontMetrics cells = m_view->fontMetrics();
+    const QFontMetrics titles = m_view->horizontalHeader()->fontMetrics();
+    int need = titles.horizontalAdvance(f->ColumnCaption()) + 16;
+    const int rows = qMin(200, m_model->rowCount());
+    for (int r = 0; r < rows; ++r) {
+        const QString text = m_model->data(m_model->index(r, column)).toString();
+        if (text.isEmpty())
+            continue;
+        need = qMax(need, cells.horizontalAdvance(text) + 12);
+        if (f->DataType() == ftDateTime && text.size() > 10)
+            kind = qMax(kind, 140);   // a date with its time
+    }
+    // The kind's width is a minimum: a long account number widens its column rather than
+    // being cut.
+    return qMax(kind, qBound(50, need, 240));
+}
+
+int ThxCustomGrid::lastVisibleColumn() const
+{
+    const QHeaderView *h = m_view->horizontalHeader();
+    for (int v = h->count() - 1; v >= 0; --v)
+        if (!h->isSectionHidden(h->logicalIndex(v)))
+            return h->logicalIndex(v);
+    return -1;
+}
+
+// The last column reaches the grid's right edge when the columns leave room; the widened
+// width is not the column's own (the layout keeps the width it had).
+void ThxCustomGrid::stretchLastColumn()
+{
+    QHeaderView *h = m_view->horizontalHeader();
+    const bool was = m_applying;
+    m_applying = true;
+    if (m_stretched >= 0 && m_stretched < h->count()) {
+        for (const TGridColumnState &c : std::as_const(m_cols))
+            if (m_model->columnOf(c.field) == m_stretched)
+                h->resizeSection(m_stretched, c.width);
+    }
+    m_stretched = -1;
+    const int last = lastVisibleColumn();
+    if (last >= 0) {
+        int total = 0;
+        for (int c = 0; c < h->count(); ++c)
+            if (!h->isSectionHidden(c))
+                total += h->sectionSize(c);
+        const int room = m_view->viewport()->width() - total;
+        if (room > 0) {
+            h->resizeSection(last, h->sectionSize(last) + room);
+            m_stretched = last;
+        }
+    }
+    m_applying = was;
 }
 
 // After the model was rebuilt (the set reopened, fields shown or hidden): known columns keep
@@ -236,8 +369,12 @@ void ThxCustomGrid::syncColumnsFromModel()
         }
     }
     for (const TGridColumnState &c : builtColumns(!m_layoutApplied)) {
-        if (!seen.contains(c.field.toLower()))
+        if (!seen.contains(c.field.toLower())) {
             next.append(c);
+            const TField *f = m_model->fieldAt(m_model->columnOf(c.field));
+            if (f && !f->HasOwnWidth())
+                m_autoWidth.insert(c.field.toLower());
+        }
     }
     m_cols = next;
     applyColumns();
@@ -248,7 +385,11 @@ void ThxCustomGrid::headerResized(int logical, int newSize)
 {
     if (m_applying || m_view->horizontalHeader()->isSectionHidden(logical))
         return;
+    // The clerk's width: kept, never fitted again.
     const QString field = FieldOfColumn(logical);
+    m_autoWidth.remove(field.toLower());
+    if (logical == m_stretched)
+        m_stretched = -1;
     for (TGridColumnState &c : m_cols)
         if (c.field.compare(field, Qt::CaseInsensitive) == 0)
             c.width = newSize;
@@ -262,6 +403,8 @@ void ThxCustomGrid::headerMoved()
     std::stable_sort(m_cols.begin(), m_cols.end(), [&](const TGridColumnState &a, const TGridColumnState &b) {
         return h->visualIndex(m_model->columnOf(a.field)) < h->visualIndex(m_model->columnOf(b.field));
     });
+    // Frozen columns stay first; the last column reaches the edge again.
+    applyColumns();
 }
 
 QString ThxCustomGrid::Layout() const
@@ -271,8 +414,33 @@ QString ThxCustomGrid::Layout() const
 
 void ThxCustomGrid::SetLayout(const QString &text)
 {
-    m_cols = TGridLayout::Apply(builtColumns(true), text);
+    m_cols = text.isEmpty() ? builtColumns(true) : TGridLayout::Apply(builtColumns(true), text);
     m_layoutApplied = !text.isEmpty();
+    autoWidthsFor(m_cols, text);
+    applyColumns();
+}
+
+void ThxCustomGrid::SetDefaultOrder(const QStringList &fields)
+{
+    QList<TGridColumnState> cols = builtColumns(false);
+    QList<TGridColumnState> ordered;
+    for (const QString &name : fields)
+        for (qsizetype i = 0; i < cols.size(); ++i)
+            if (cols.at(i).field.compare(name, Qt::CaseInsensitive) == 0) {
+                TGridColumnState c = cols.takeAt(i);
+                c.visible = true;
+                ordered.append(c);
+                break;
+            }
+    m_cols = ordered + cols;
+    m_layoutApplied = true;
+    autoWidthsFor(m_cols, QString());
+    applyColumns();
+}
+
+void ThxCustomGrid::SetFrozenFields(const QStringList &fields)
+{
+    m_frozenFields = fields;
     applyColumns();
 }
 
@@ -349,7 +517,8 @@ void ThxCustomGrid::updateFooter() const
             if (!m_footerRows || m_footerRows(r))
                 sum += VarToFloat(set->CellValue(r, f->Index()));
         // A sum of covered values would tell what they hide.
-        const QString text = TGridFooter::FormatSum(sum, f->DataType() == ftInteger);
+        const QString text = f->IsMoney() ? MoneyText(sum, f->MoneyDecimals())
+                                          : TGridFooter::FormatSum(sum, f->DataType() == ftInteger);
         m_footer->SetText(col, f->Masked() ? FieldMask::Cover(f->Mask(), text) : text);
     }
     for (const auto &[name, text] : m_footerCaptions) {

@@ -14,6 +14,7 @@
 #include "system/GridLayout.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -72,12 +73,24 @@ public:
     // The layout text of the columns (hidden ones too) / applies one (see TGridLayout::Apply).
     QString Layout() const;
     void SetLayout(const QString &text);
+    // A window's built-in layout when none is stored: these fields shown in this order, the
+    // others hidden, every width fitted as for a grid without layout.
+    void SetDefaultOrder(const QStringList &fields);
+    // Fields kept at the left while the grid scrolls sideways (档案号, 姓名): their columns come
+    // first and stay in view.
+    void SetFrozenFields(const QStringList &fields);
+    QStringList FrozenFields() const { return m_frozenFields; }
+    // The width a column without a stored or field width gets: at least its kind's width
+    // (date 90, date-time 140, ID number 170, account and phone 150, money 100, yes/no 50),
+    // wide enough for its caption and the texts of the first rows, 50 to 240 pixels for texts.
+    int FittedWidth(int column) const;
     // Reads the layout of a key and applies it ("" when the key has none); true when found.
     bool LoadLayout(int key);
     // Stores the current layout under a key; true only when exactly one row was written.
     bool SaveLayout(int key);
 
-    // Shows a sum of the field under its column: "0" for integer fields, "0.##" otherwise.
+    // Shows a sum of the field under its column: "0" for integer fields, "0.##" otherwise,
+    // money as its cells show it ("#,##0.00").
     void AddFooterSum(const QString &fieldName);
     // Which rows the footer sums add up (all when not set): a table whose rows repeat others'
     // sums (a department with its sub-departments) counts each amount once.
@@ -122,6 +135,7 @@ signals:
     void OnEditChanged(ThxCustomGrid *grid);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
     // Fields whose columns never take the focus in an editing grid.
     void applyReadOnlyColumns();
     void setEditing(bool on);
@@ -135,6 +149,10 @@ protected:
 private:
     void createActions();
     void applyColumns();
+    void fitColumns();
+    void stretchLastColumn();
+    int lastVisibleColumn() const;
+    void autoWidthsFor(const QList<TGridColumnState> &cols, const QString &layoutText);
     void syncColumnsFromModel();
     void headerResized(int logical, int newSize);
     void headerMoved();
@@ -150,6 +168,10 @@ private:
     QList<TGridColumnState> m_cols;
     bool m_applying = false;
     bool m_layoutApplied = false;
+    // Fields whose width is fitted (no stored, field or clerk's width), lower case.
+    QSet<QString> m_autoWidth;
+    QStringList m_frozenFields;
+    int m_stretched = -1;     // the column widened to the grid's right edge (logical)
     QStringList m_sums;
     QList<QPair<QString, QString>> m_footerCaptions;
     std::function<bool(int row)> m_footerRows;
