@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -264,6 +265,58 @@ TEST_P(TrainRecruitFormsTest, DeskMenuEmployeeListAndProfileReachEveryWindow)
         frame->ShowEmployee(pick);
         EXPECT_EQ(frame->Grid()->RowCount(), 0) << section;
     }
+}
+
+// The profile shows the person's one interview and probation read-only with "修改" and "删除",
+// or says there is none with "建立"; deleting asks the section's own question.
+TEST_P(TrainRecruitFormsTest, ProfileShowsTheOneInterviewAndProbationRecord)
+{
+    struct Section { const char *caption, *none, *question, *field, *value; };
+    const Section sections[] = {
+        {"面试信息", "没有 张三 的相关面试信息.\t\t", "\r\n您确定要删除面试信息吗?\t", "Faceman", "李主管"},
+        {"试用记录", "没有 张三 的相关试用信息.", "\r\n确定要删除试用信息吗?\t", "TryDate1|TryDate2",
+         "2026-01-05 至 2026-04-04"},
+    };
+    for (const Section &sec : sections) {
+        const TModuleEntry *e = TModuleRegistry::ByProfileSection(QString::fromUtf8(sec.caption));
+        ASSERT_TRUE(e && e->ProfileFrame) << sec.caption;
+        std::unique_ptr<TEmpRecordFra> empty(e->ProfileFrame(nullptr));
+        empty->ShowEmployee(pick);
+        QStringList texts;
+        for (QLabel *l : empty->findChildren<QLabel *>())
+            if (!l->isHidden() && !l->text().isEmpty())
+                texts << l->text();
+        EXPECT_EQ(texts, QStringList{QString::fromUtf8(sec.none)}) << sec.caption;
+        EXPECT_FALSE(empty->AddButton->isHidden());
+        EXPECT_EQ(empty->AddButton->text(), QStringLiteral("建立"));
+        EXPECT_TRUE(empty->EditButton->isHidden() && empty->DeleteButton->isHidden());
+        EXPECT_FALSE(empty->Grid()->isVisibleTo(empty.get()));
+    }
+    Session.Execute("insert into Zpapply(EmpId, JobId, Faceday, Faceman) values(1, 1, '2026-01-02', '李主管')");
+    Session.Execute("insert into emptrials(EmpId, TryJob, TryDate1, TryDate2, TryWage) "
+                    "values(1, '文员', '2026-01-05', '2026-04-04', 4500.5)");
+    for (const Section &sec : sections) {
+        const TModuleEntry *e = TModuleRegistry::ByProfileSection(QString::fromUtf8(sec.caption));
+        std::unique_ptr<TEmpRecordFra> frame(e->ProfileFrame(nullptr));
+        int changed = 0;
+        frame->Changed = [&] { ++changed; };
+        frame->ShowEmployee(pick);
+        auto *value = frame->findChild<QLabel *>(QString::fromLatin1(sec.field));
+        ASSERT_TRUE(value) << sec.field;
+        EXPECT_EQ(value->text(), QString::fromUtf8(sec.value));
+        EXPECT_TRUE(frame->AddButton->isHidden());
+        EXPECT_FALSE(frame->EditButton->isHidden() || frame->DeleteButton->isHidden());
+        if (QString::fromUtf8(sec.caption) == QStringLiteral("试用记录"))
+            EXPECT_EQ(frame->findChild<QLabel *>(QStringLiteral("TryWage"))->text(), QStringLiteral("4,500.50"));
+        msgs.clear();
+        msgs.answers = {true};
+        QTest::mouseClick(frame->DeleteButton, Qt::LeftButton);
+        EXPECT_EQ(msgs.texts().value(0), QString::fromUtf8(sec.question));
+        EXPECT_EQ(changed, 1);
+        EXPECT_FALSE(frame->AddButton->isHidden()) << sec.caption;
+        EXPECT_TRUE(value->isHidden());
+    }
+    EXPECT_EQ(count("select count(*) from Zpapply") + count("select count(*) from emptrials"), 0);
 }
 
 // Enter on the list of a pick dialog chooses the row, as a double-click does.

@@ -18,6 +18,19 @@ public:
 
 class TEmpApplyFra : public TEmpModuleEditFra<TZpapplySet, TZpapplyWhere, TApplyEditFrm> {
 public:
-    explicit TEmpApplyFra(QWidget *parent = nullptr)
-        : TEmpModuleEditFra(TZpapplySet::LayoutKey, QStringLiteral("recruit.interviews"), parent) {}
+    explicit TEmpApplyFra(QWidget *parent = nullptr) : TEmpModuleEditFra(TZpapplySet::LayoutKey, View(), parent) {}
+    // The person's one interview record, read-only.
+    static TOneRecordView View()
+    {
+        return {QStringLiteral("没有 %1 的相关面试信息.\t\t"), QStringLiteral("\r\n您确定要删除面试信息吗?\t"),
+                {{QStringLiteral("应聘岗位"), QStringLiteral("JobName")},
+                 {QStringLiteral("面试日期"), QStringLiteral("Faceday")},
+                 {QStringLiteral("面试人"), QStringLiteral("Faceman")},
+                 {QStringLiteral("面试内容"), QStringLiteral("FaceContent")},
+                 {QStringLiteral("面试结果"), QStringLiteral("FaceResult")},
+                 {QStringLiteral("审核日期"), QStringLiteral("Checkday")},
+                 {QStringLiteral("审核人"), QStringLiteral("Checkman")},
+                 {QStringLiteral("审核意见"), QStringLiteral("CheckWords")},
+                 {QStringLiteral("备注"), QStringLiteral("Notes")}}};
+    }
 };

@@ -5,11 +5,24 @@
 // employee and knows no module.
 #include "ui/windows/ModuleListFrm.h"
 
+#include <QList>
+#include <QPair>
 #include <QWidget>
 #include <functional>
 
+class QLabel;
 class QPushButton;
 class ThxGridcx;
+
+// A module that keeps at most one record per employee (an interview, a probation): the
+// profile shows that record read-only with "修改" and "删除", or a text saying there is none
+// with "建立".
+struct TOneRecordView {
+    QString NoneText;         // "没有 %1 的相关面试信息." (%1 the employee's name)
+    QString DeleteQuestion;   // asked before "删除"
+    // Caption and field shown, in order; "TryDate1|TryDate2" shows two fields "… 至 …".
+    QList<QPair<QString, QString>> Lines;
+};
 
 class TEmpRecordFra : public QWidget {
     Q_OBJECT
@@ -34,14 +47,25 @@ public:
 protected:
     // listKey: the registry entry "查询" opens (empty: no "查询").
     void Build(TQuerySet *set, int layoutKey, const QString &listKey);
+    // The one-record look instead of the grid (the grid stays, hidden, over the same set).
+    void BuildOne(TQuerySet *set, int layoutKey, const TOneRecordView &view);
+    bool OneRecord() const { return !m_one.Lines.isEmpty(); }
+    const TOneRecordView &OneView() const { return m_one; }
     virtual void DoAdd() = 0;
     virtual void DoEdit() = 0;
     virtual void DoDelete() = 0;
     TPickedEmployee m_emp;
 
 private:
+    void showOne();
+
     ThxGridcx *m_grid = nullptr;
     QString m_listKey;
+    TOneRecordView m_one;
+    TQuerySet *m_oneSet = nullptr;
+    QWidget *m_onePanel = nullptr;
+    QLabel *m_noneLabel = nullptr;
+    QList<QLabel *> m_values;
 };
 
 // A frame over a module's set, searching by the filter record's EmpId.
@@ -52,6 +76,10 @@ public:
     TEmpModuleFra(int layoutKey, const QString &listKey, QWidget *parent = nullptr) : TEmpRecordFra(parent)
     {
         Build(&m_set, layoutKey, listKey);
+    }
+    TEmpModuleFra(int layoutKey, const TOneRecordView &view, QWidget *parent = nullptr) : TEmpRecordFra(parent)
+    {
+        BuildOne(&m_set, layoutKey, view);
     }
     void ShowEmployee(const TPickedEmployee &e) override
     {
@@ -68,7 +96,10 @@ protected:
     void DoDelete() override
     {
         // A deleted probation changes the employee's own row.
-        if (DeleteModuleRow(m_set, &ConfirmDelete) && Changed)
+        auto confirm = [this](const QString &what) {
+            return OneRecord() ? ConfirmMessage(OneView().DeleteQuestion) : ConfirmDelete(what);
+        };
+        if (DeleteModuleRow(m_set, confirm) && Changed)
             Changed();
     }
     TWhere m_where;
