@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -268,21 +269,26 @@ int TgzDeskFrm::placeContents(int W, int minHeight)
     ThxImgBtn *b4 = m_buttons.value(QStringLiteral("004"));
     b3->move(20, top);
     b4->move(20, top + b3->height() + 10);
-    // Module buttons in rows, 20 pixels apart, as many per row as the width takes.
-    const int pageW = std::max(150, W - 200);
+    // Module buttons in rows, as many per row as the width takes: 20 pixels apart, closer
+    // (down to 10) when that puts one more button in a row (an 800-pixel screen: five, so the
+    // rows stay above the reminder strip).
+    const int pageW = std::max(150, W - 190);
     int pageH = b4->y() + b4->height() - top;
     for (QWidget *page : {m_personnel, m_payroll}) {
         int x = 0, y = 0, rowH = 0;
         const QList<ThxImgBtn *> buttons = page->findChildren<ThxImgBtn *>(QString(), Qt::FindDirectChildrenOnly);
+        const int tileW = buttons.isEmpty() || buttons.first()->pixmap().isNull() ? 110 : buttons.first()->width();
+        const int perRow = std::max(1, (pageW + 10) / (tileW + 10));
+        const int gap = perRow > 1 ? std::clamp((pageW - perRow * tileW) / (perRow - 1), 10, 20) : 20;
         for (ThxImgBtn *b : buttons) {
             const QSize s = b->pixmap().isNull() ? QSize(110, 110) : b->size();
             if (x > 0 && x + s.width() > pageW) {
                 x = 0;
-                y += rowH + 20;
+                y += rowH + gap;
                 rowH = 0;
             }
             b->setGeometry(x, y, s.width(), s.height());
-            x += s.width() + 20;
+            x += s.width() + gap;
             rowH = std::max(rowH, s.height());
         }
         pageH = std::max(pageH, y + rowH);

@@ -1,5 +1,6 @@
 #include "app/AppTexts.h"
 #include "app/Startup.h"
+#include "ui/controls/AppStyle.h"
 #include "ui/windows/GuiMessages.h"
 #include "ui/windows/ShellHooks.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orgbook"));
+    TAppStyle::Install();
     LoadQtTranslations();
     TGuiMessages messages;
     SetMessageHandler(&messages);

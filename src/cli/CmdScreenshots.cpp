@@ -11,6 +11,7 @@
 #include "data/hxLib.h"
 #include "session/Operator.h"
 #include "system/hxProj.h"
+#include "ui/controls/AppStyle.h"
 #include "ui/icons/AppIcons.h"
 #include "ui/windows/MdiHost.h"
 
@@ -60,6 +61,7 @@ int runScreenshots(TCliContext &ctx)
     // The program's icon and the tool bars' pictures, as the program sets them at start.
     QApplication::setWindowIcon(AppIcons::Program());
     AppIcons::InstallToolBarDecorator(qApp);
+    TAppStyle::Install();
     QTemporaryDir tmp;
     // Windows that read or write cfg.ini use a throwaway one, never the installation's.
     SetCfgIniPath(QDir(tmp.path()).filePath(QStringLiteral("cfg.ini")));

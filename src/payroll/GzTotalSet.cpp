@@ -183,13 +183,11 @@ TgzTotalByMonthSet::TgzTotalByMonthSet(QObject *parent) : TgzTotalSet(parent)
         MonthFld[size_t(m)]->SetMask(TFieldMask::Money);
         MonthFld[size_t(m)]->OnGetText = moneyText;
         MonthFld[size_t(m)]->SetMoney();
-        MonthFld[size_t(m)]->SetDisplayWidth(84);   // the footer sums of a large company fit
     }
     TotFld = AddFieldDef(ftFloat, QStringLiteral("Tot"), 0, true, QStringLiteral("合计"));
     TotFld->SetMask(TFieldMask::Money);
     TotFld->OnGetText = moneyText;
     TotFld->SetMoney();
-    TotFld->SetDisplayWidth(90);
     finishFields();
 }
 
@@ -303,7 +301,6 @@ TgzTotalByItemSet::TgzTotalByItemSet(const RgzAccount &account, QObject *parent)
     for (const RgzAccountfield &f : Items) {
         TField *fld = AddFieldDef(f.FieldType == gzInteger ? ftInteger : ftFloat, f.FieldName, 0, true, f.FieldLabel);
         fld->SetMask(TFieldMask::Money);
-        fld->SetDisplayWidth(80);
         // Amounts with the item's decimals (whole numbers for integer items).
         const int places = f.FieldType == gzInteger ? 0 : qBound(0, f.Xiaoshu, 12);
         fld->OnGetText = [places](const TField &, const QVariant &v) {
@@ -316,7 +313,6 @@ TgzTotalByItemSet::TgzTotalByItemSet(const RgzAccount &account, QObject *parent)
     AmountFld->SetMask(TFieldMask::Money);
     AmountFld->OnGetText = moneyText;
     AmountFld->SetMoney();
-    AmountFld->SetDisplayWidth(90);
     RenchiFld = AddFieldDef(ftInteger, QStringLiteral("Renchi"), 0, true, QStringLiteral("人次"));
     finishFields();
 }

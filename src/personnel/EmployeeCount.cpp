@@ -148,6 +148,7 @@ TEmployeeCount::TEmployeeCount()
     // Department paths and pick-list texts are long; the numbers are short.
     ItmFld->SetDisplayWidth(220);
     RateFld->SetDisplayWidth(70);
+    RateFld->SetRightAligned(true);
     CreateDataSet();
     Attributes.AddFieldDef(ftInteger, QStringLiteral("Id"), 0);
     Attributes.AddFieldDef(ftWideString, QStringLiteral("AlName"), 50);

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QtCharts/QValueAxis>
 #include <QTreeWidget>
 
 namespace {
@@ -317,6 +318,15 @@ TEST_P(GzAccountFormsTest, TotalsWindowsShowFiguresFooterAndChart)
     EXPECT_EQ(m->Grid->FooterText(QStringLiteral("Jan")), QStringLiteral("1,200.50"));
     EXPECT_EQ(m->Grid->FooterText(QStringLiteral("Tot")), QStringLiteral("2,401.00"));
     EXPECT_EQ(m->Chart->Values().mid(0, 3), (QList<double>{1200.5, 1200.5, 0}));
+    // Round ticks labelled with thousands separators.
+    QValueAxis *y = m->Chart->ValueAxis();
+    ASSERT_TRUE(y);
+    EXPECT_EQ(y->tickInterval(), 500);
+    EXPECT_EQ(y->max(), 1500);
+    EXPECT_TRUE(m->Chart->chart()->localizeNumbers());
+    EXPECT_EQ(m->Chart->chart()->locale().toString(1400.0, 'f', 0), QStringLiteral("1,400"));
+    for (const auto &[top, step] : {std::pair{1.0, 0.2}, {7.3, 2.0}, {1260.0, 500.0}, {2116500.0, 500000.0}})
+        EXPECT_DOUBLE_EQ(TgzMonthChart::NiceStep(top, 5), step) << top;
     m->ActAccount->trigger();
     EXPECT_EQ(m->Grid->FooterText(QStringLiteral("Tot")), QStringLiteral("2,401.00"));
 

@@ -21,6 +21,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
 #include <QTest>
 
 namespace {
@@ -197,3 +199,34 @@ TEST_P(LeaveStatsFormsTest, AgeBandDialogAddsAndStaysOpenOnABadBand)
 INSTANTIATE_TEST_SUITE_P(Engines, LeaveStatsFormsTest, ::testing::Values(Engine::Sqlite), EngineName);
 
 } // namespace
+
+// Fifty departments: the fourteen largest keep their slices, the rest share "其他".
+TEST(CountChartTest, ManyGroupsShareTheSliceOther)
+{
+    TEmployeeCount count;
+    for (int k = 1; k <= 50; ++k) {
+        count.Append();
+        count.ItmCdeFld->SetValue(QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')));
+        count.ItmFld->SetValue(QStringLiteral("部门%1").arg(k));
+        count.CntFld->SetValue(k);
+        count.Post();
+    }
+    TCountChart chart;
+    chart.Refill(count);
+    ASSERT_EQ(chart.SliceCount(), TCountChart::MaxSlices);
+    auto *series = static_cast<QPieSeries *>(chart.chart()->series().first());
+    const QPieSlice *other = series->slices().last();
+    EXPECT_TRUE(other->label().startsWith(QStringLiteral("其他"))) << other->label().toStdString();
+    EXPECT_EQ(other->value(), 36 * 37 / 2);   // 部门1 to 部门36
+    EXPECT_TRUE(series->slices().first()->label().startsWith(QStringLiteral("部门37")));
+    // Fewer groups keep one slice each.
+    count.DeleteAllRows();
+    for (int k = 1; k <= 3; ++k) {
+        count.Append();
+        count.ItmFld->SetValue(QStringLiteral("部门%1").arg(k));
+        count.CntFld->SetValue(k);
+        count.Post();
+    }
+    chart.Refill(count);
+    EXPECT_EQ(chart.SliceCount(), 3);
+}

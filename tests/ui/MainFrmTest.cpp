@@ -245,6 +245,16 @@ TEST_F(DeskTest, SmallWindowScrollsAndTheBannerKeepsItsShape)
         EXPECT_LE(r.bottom(), desk.BottomPicture()->y()) << b->Code().toStdString();
     }
     EXPECT_GT(canvas->height(), desk.ScrollArea()->viewport()->height());
+    // Both pages' buttons stand in rows of five, in view above where a reminder strip of
+    // three lines takes its room.
+    const int stripRoom = 80;
+    for (int page : {0, 1}) {
+        desk.ShowPage(page);
+        for (ThxImgBtn *b : desk.Page(page)->findChildren<ThxImgBtn *>()) {
+            const QRect r(b->mapTo(canvas, QPoint(0, 0)), b->size());
+            EXPECT_LE(r.bottom(), desk.ScrollArea()->viewport()->height() - stripRoom) << b->Code().toStdString();
+        }
+    }
     // The banner is drawn at its own size, not squeezed to the window's width.
     EXPECT_FALSE(desk.Banner()->hasScaledContents());
     EXPECT_EQ(desk.Banner()->pixmap().size(), QSize(1280, 90));

@@ -178,7 +178,11 @@ TEST_P(SystemToolsFormsTest, ClearingNeedsAScopeAndConfirmationThenRestarts)
     msgs.answers = {true};
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_EQ(count(QStringLiteral("employee")), 0);
-    EXPECT_EQ(msgs.entries.last().text, QStringLiteral("\r\n操作已完成,软件将需要重新启动!\t"));
+    // The message names the backup written first.
+    const QStringList backups = QDir(tmp.path()).entryList({QStringLiteral("*-before-clear.bak")});
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(msgs.entries.last().text.contains(backups.first())) << msgs.entries.last().text.toStdString();
+    EXPECT_TRUE(msgs.entries.last().text.endsWith(QStringLiteral("操作已完成,软件将需要重新启动!\t")));
     EXPECT_TRUE(ShellHooks::RestartRequested());
     EXPECT_TRUE(TBackup::AutoBackupSkipped());
     EXPECT_EQ(QDir(tmp.path()).entryList({QStringLiteral("*-before-clear.bak")}).size(), 1);

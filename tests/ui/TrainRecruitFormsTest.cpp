@@ -234,6 +234,14 @@ TEST_P(TrainRecruitFormsTest, ProbationFromTheProfileBindsOnlySavingAndReachesNo
     ASSERT_EQ(windows<TTrialListFrm>().size(), 1);
     TTrialListFrm *list = windows<TTrialListFrm>().first();
     EXPECT_EQ(list->ListSet()->RecordCount(), 1);
+    // A range keeps "至" between its pair, in one cell of the criteria.
+    QWidget *from = list->CriteriaControl("TryWage1"), *to = list->CriteriaControl("TryWage2");
+    ASSERT_TRUE(from && to);
+    EXPECT_EQ(from->parentWidget(), to->parentWidget());
+    EXPECT_NE(from->parentWidget(), list->FindPanel());
+    const auto labels = from->parentWidget()->findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first()->text(), QStringLiteral("至"));
     // A delete of a row another workstation removed says it failed.
     Session.Execute("delete from emptrials");
     msgs.answers = {true};

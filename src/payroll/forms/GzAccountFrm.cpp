@@ -62,8 +62,7 @@ TgzAccountFrm::TgzAccountFrm(QWidget *parent) : TBasicFrm(parent)
     auto *gridPanel = new QWidget(right);
     rlay->addWidget(gridPanel, 1);
     // Formulas are the reason to look at the list: their column is wide.
-    Items.FieldLabelFld->SetDisplayWidth(100);
-    Items.FieldFormulaFld->SetDisplayWidth(320);
+    Items.FieldFormulaFld->SetDisplayWidth(280);
     Items.FieldNoteFld->SetDisplayWidth(120);
     Grid = new ThxGridcx(this, LayoutKey, &Items, gridPanel);
     auto *buttons = new QHBoxLayout;

@@ -22,10 +22,28 @@
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
+#include <QLocale>
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
+#include <cmath>
+
+double TgzMonthChart::NiceStep(double top, int ticks)
+{
+    if (!(top > 0) || ticks <= 0)
+        return 1;
+    const double raw = top / ticks;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / power;
+    return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * power;
+}
+
+QValueAxis *TgzMonthChart::ValueAxis() const
+{
+    const auto axes = chart()->axes(Qt::Vertical);
+    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(axes.first());
+}
 
 TgzMonthChart::TgzMonthChart(QWidget *parent) : QChartView(parent)
 {
@@ -65,8 +83,16 @@ void TgzMonthChart::Refill(const TgzTotalByMonthSet &totals, const QString &titl
     x->setLabelsFont(small);
     x->setTruncateLabels(false);
     auto *y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.1 : 1);
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    // Round ticks (1, 2 or 5 times a power of ten, about five of them) labelled with thousands
+    // separators: 0, 20,000, 40,000 ...
+    const double step = NiceStep(top > 0 ? top * 1.05 : 1, 5);
+    y->setRange(0, std::max(step, std::ceil(top * 1.05 / step) * step));
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(step);
+    y->setLabelFormat(step < 1 ? QStringLiteral("%.2f") : QStringLiteral("%.0f"));
+    c->setLocalizeNumbers(true);
+    c->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);

@@ -14,6 +14,8 @@ class QToolBar;
 class ThxGridcx;
 
 // The bar chart of the twelve months' grand totals of a monthly totals table.
+class QValueAxis;
+
 class TgzMonthChart : public QChartView {
     Q_OBJECT
 public:
@@ -21,6 +23,9 @@ public:
     void Refill(const TgzTotalByMonthSet &totals, const QString &title);
     // The bar heights last drawn, January first.
     QList<double> Values() const { return m_values; }
+    // A round axis step (1, 2 or 5 times a power of ten) giving about `ticks` steps up to top.
+    static double NiceStep(double top, int ticks);
+    QValueAxis *ValueAxis() const;
 
 private:
     QList<double> m_values;

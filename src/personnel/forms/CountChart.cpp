@@ -4,6 +4,7 @@
 #include "personnel/EmployeeCount.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -28,6 +29,8 @@ void TCountChart::Refill(const TEmployeeCount &count)
     chart()->removeAllSeries();
     chart()->setTitle(count.Attribute());
     auto *series = new QPieSeries;
+    struct Slice { QString item; QString rate; int n; };
+    QList<Slice> slices;
     for (int row = 0; row < count.RecordCount(); ++row) {
         const int n = VarToInt(count.CellValue(row, count.CntFld));
         if (n <= 0)
@@ -35,7 +38,29 @@ void TCountChart::Refill(const TEmployeeCount &count)
         QString item = VarToStr(count.CellValue(row, count.ItmFld));
         if (item.isEmpty())
             item = QStringLiteral("(未填)");
-        QPieSlice *slice = series->append(QStringLiteral("%1 %2").arg(item, VarToStr(count.CellValue(row, count.RateFld))), n);
+        slices.append({item, VarToStr(count.CellValue(row, count.RateFld)), n});
+    }
+    // Many groups (50 departments): the largest keep their slices, the smallest share one
+    // slice "其他", so that slices and legend stay readable.
+    if (slices.size() > MaxSlices) {
+        QList<Slice> bySize = slices;
+        std::stable_sort(bySize.begin(), bySize.end(), [](const Slice &a, const Slice &b) { return a.n > b.n; });
+        const int threshold = bySize.at(MaxSlices - 2).n;
+        int kept = 0, others = 0;
+        QList<Slice> shown;
+        for (const Slice &s : std::as_const(slices)) {
+            if (s.n >= threshold && kept < MaxSlices - 1) {
+                shown.append(s);
+                ++kept;
+            } else {
+                others += s.n;
+            }
+        }
+        shown.append({QStringLiteral("其他"), TEmployeeCount::RateText(others, count.Total()), others});
+        slices = shown;
+    }
+    for (const Slice &s : std::as_const(slices)) {
+        QPieSlice *slice = series->append(QStringLiteral("%1 %2").arg(s.item, s.rate), s.n);
         slice->setLabelVisible(true);
     }
     series->setPieSize(0.62);

@@ -10,6 +10,8 @@ class TCountChart : public QChartView {
     Q_OBJECT
 public:
     explicit TCountChart(QWidget *parent = nullptr);
+    // At most this many slices: beyond, the smallest groups share the slice "其他".
+    static constexpr int MaxSlices = 15;
     // Rebuilds the slices from the count table (groups without employees get no slice).
     void Refill(const TEmployeeCount &count);
     int SliceCount() const;

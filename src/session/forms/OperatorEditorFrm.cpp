@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TOperatorEditorFrm::TOperatorEditorFrm(QWidget *parent) : TADlgFrm(parent)
 {
@@ -65,6 +67,17 @@ void TOperatorEditorFrm::SetRightsList(const QList<TRightItem> &rights)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    // Every column as wide as the longest text with its check box, so that no text runs into
+    // the next column's boxes.
+    int widest = 0;
+    const QFontMetrics fm = m_rights->fontMetrics();
+    for (const TRightItem &r : rights)
+        widest = std::max(widest, fm.horizontalAdvance(r.Caption));
+    const int box = m_rights->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_rights);
+    const QSize cell(widest + box + 24, fm.height() + 8);
+    m_rights->setGridSize(cell);
+    // Three columns side by side without a scroll bar.
+    m_rights->setMinimumWidth(3 * cell.width() + 2 * m_rights->frameWidth() + 4);
 }
 
 void TOperatorEditorFrm::Clear()

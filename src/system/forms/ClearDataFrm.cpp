@@ -54,10 +54,11 @@ TClearDataFrm::TClearDataFrm(QWidget *parent) : TADlgFrm(parent)
         return l;
     };
     g->addWidget(rbDetails, 2, 0, 1, 2);
-    g->addWidget(note(QStringLiteral("调职记录、休假记录等")), 3, 0, 1, 2);
+    g->addWidget(note(QStringLiteral("调职记录、休假记录等, 以及所有工资月份的工资数据和职员的工资帐套设置")), 3, 0, 1, 2);
     g->addWidget(rbAll, 4, 0, 1, 2);
     g->addWidget(note(QStringLiteral("除以上的各类明细数据外，还包括清除职员记录，部门设置等所有用户数据")), 5, 0, 1, 2);
-    g->setRowStretch(6, 1);
+    g->addWidget(note(QStringLiteral("清除之前先自动备份全部数据 (备份文件在备份设置的文件夹中).")), 6, 0, 1, 2);
+    g->setRowStretch(7, 1);
 
     // Leavers' personal data: the count first, then the question.
     auto *leavers = new QWidget;
@@ -142,9 +143,10 @@ void TClearDataFrm::clearAll()
     }
     if (!ConfirmDelete(QStringLiteral("所选中的数据")))
         return;
-    if (!TBackup::Attempt([this] { TDataClearing::Clear(rbAll->isChecked() ? csAll : csDetails); }))
+    QString backup;
+    if (!TBackup::Attempt([&] { backup = TDataClearing::Clear(rbAll->isChecked() ? csAll : csDetails); }))
         return;
-    InfoMessage(QStringLiteral("操作已完成,软件将需要重新启动!"));
+    InfoMessage(QStringLiteral("清除前的备份: %1\r\n操作已完成,软件将需要重新启动!").arg(QDir::toNativeSeparators(backup)));
     accept();
     ShellHooks::RequestRestart();
 }

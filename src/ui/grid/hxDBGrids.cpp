@@ -46,7 +46,10 @@ ThxCustomGrid::ThxCustomGrid(TGridRole role, QWidget *parent) : QWidget(parent),
     m_footerTimer = new QTimer(this);
     m_footerTimer->setSingleShot(true);
     m_footerTimer->setInterval(0);
-    connect(m_footerTimer, &QTimer::timeout, this, [this] { updateFooter(); });
+    connect(m_footerTimer, &QTimer::timeout, this, [this] {
+        updateFooter();
+        widenForFooter();
+    });
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -304,6 +307,8 @@ int ThxCustomGrid::FittedWidth(int column) const
     const QFontMetrics cells = m_view->fontMetrics();
     const QFontMetrics titles = m_view->horizontalHeader()->fontMetrics();
     int need = titles.horizontalAdvance(f->ColumnCaption()) + 16;
+    if (const QString foot = m_footer->Text(column); !foot.isEmpty())
+        need = qMax(need, m_footer->fontMetrics().horizontalAdvance(foot) + 12);
     const int rows = qMin(200, m_model->rowCount());
     for (int r = 0; r < rows; ++r) {
         const QString text = m_model->data(m_model->index(r, column)).toString();
@@ -316,6 +321,32 @@ int ThxCustomGrid::FittedWidth(int column) const
     // The kind's width is a minimum: a long account number widens its column rather than
     // being cut.
     return qMax(kind, qBound(50, need, 240));
+}
+
+// A fitted column widens for its footer sum (a company's yearly total is wider than its
+// monthly amounts).
+void ThxCustomGrid::widenForFooter()
+{
+    QHeaderView *h = m_view->horizontalHeader();
+    const QFontMetrics fm = m_footer->fontMetrics();
+    bool changed = false;
+    for (TGridColumnState &c : m_cols) {
+        if (!c.visible || !m_autoWidth.contains(c.field.toLower()))
+            continue;
+        const int col = m_model->columnOf(c.field);
+        const QString text = col >= 0 ? m_footer->Text(col) : QString();
+        const int need = text.isEmpty() ? 0 : qMin(240, fm.horizontalAdvance(text) + 12);
+        if (need > c.width) {
+            c.width = need;
+            const bool was = m_applying;
+            m_applying = true;
+            h->resizeSection(col, need);
+            m_applying = was;
+            changed = true;
+        }
+    }
+    if (changed)
+        stretchLastColumn();
 }
 
 int ThxCustomGrid::lastVisibleColumn() const
@@ -472,6 +503,7 @@ void ThxCustomGrid::AddFooterSum(const QString &fieldName)
     m_footer->show();
     m_footerDirty = true;
     updateFooter();
+    widenForFooter();
 }
 
 void ThxCustomGrid::SetFooterRows(std::function<bool(int row)> counts)

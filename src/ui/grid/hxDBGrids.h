@@ -151,6 +151,7 @@ private:
     void applyColumns();
     void fitColumns();
     void stretchLastColumn();
+    void widenForFooter();
     int lastVisibleColumn() const;
     void autoWidthsFor(const QList<TGridColumnState> &cols, const QString &layoutText);
     void syncColumnsFromModel();

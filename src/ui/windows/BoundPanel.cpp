@@ -96,7 +96,11 @@ TBoundPanel BuildBoundPanel(QWidget *parent, TDataSet *set, TDataBinding *bindin
     auto *grid = new QGridLayout(out.Panel);
     grid->setHorizontalSpacing(8);
     int row = 0, pair = 0;
-    for (const TControlDecl &d : decls) {
+    // A control labelled "至" closes a range with the one before it: both share one cell, so
+    // that "至" stands between its pair wherever the row breaks.
+    static const QString to = QStringLiteral("至");
+    for (qsizetype i = 0; i < decls.size(); ++i) {
+        const TControlDecl &d = decls.at(i);
         auto *label = new QLabel(d.Label, out.Panel);
         QWidget *ctl = makeControl(out.Panel, set, binding, d, d.Field);
         out.Controls.insert(d.Field, ctl);
@@ -104,7 +108,17 @@ TBoundPanel BuildBoundPanel(QWidget *parent, TDataSet *set, TDataBinding *bindin
         if (!out.First && d.Kind != TCtl::ReadOnly)
             out.First = ctl;
         QWidget *cell = ctl;
-        if (d.Kind == TCtl::DateRange) {
+        if (d.Kind != TCtl::Memo && i + 1 < decls.size() && decls.at(i + 1).Label == to && decls.at(i + 1).Kind != TCtl::Memo) {
+            const TControlDecl &d2 = decls.at(++i);
+            QWidget *ctl2 = makeControl(out.Panel, set, binding, d2, d2.Field);
+            out.Controls.insert(d2.Field, ctl2);
+            cell = new QWidget(out.Panel);
+            auto *h = new QHBoxLayout(cell);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(ctl, 1);
+            h->addWidget(new QLabel(to, cell));
+            h->addWidget(ctl2, 1);
+        } else if (d.Kind == TCtl::DateRange) {
             QWidget *ctl2 = makeControl(out.Panel, set, binding, d, d.Field2);
             out.Controls.insert(d.Field2, ctl2);
             cell = new QWidget(out.Panel);

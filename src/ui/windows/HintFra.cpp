@@ -69,9 +69,12 @@ QStringList THintFra::Lines() const
 
 int THintFra::FittingHeight(int minimum) const
 {
+    // Up to five lines at the height they are drawn with (the style may add to the item's
+    // height); more scroll.
     const int lines = std::min(m_list->count(), 5);
+    const int line = m_list->count() > 0 ? std::max(kLineHeight, m_list->sizeHintForRow(0)) : kLineHeight;
     const QMargins m = layout()->contentsMargins();
-    return std::max(minimum, lines * kLineHeight + m.top() + m.bottom() + 2 * m_list->frameWidth() + 2);
+    return std::max(minimum, lines * (line + m_list->spacing() * 2) + m.top() + m.bottom() + 2 * m_list->frameWidth() + 4);
 }
 
 void THintFra::OpenLine(int row)
