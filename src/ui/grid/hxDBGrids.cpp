@@ -231,6 +231,9 @@ void ThxCustomGrid::autoWidthsFor(const QList<TGridColumnState> &cols, const QSt
 
 void ThxCustomGrid::SetColumns(const QList<TGridColumnState> &columns)
 {
+    // Widths given here are the columns' own.
+    for (const TGridColumnState &c : columns)
+        m_autoWidth.remove(c.field.toLower());
     m_cols = columns;
     applyColumns();
 }
