@@ -168,7 +168,7 @@ void TEmponEditFrm::buildView()
         if (wide && i % 3 != 0)
             i += 3 - i % 3;
         const int r = i / 3, c = (i % 3) * 2;
-        grid->addWidget(cap, r, c);
+        grid->addWidget(cap, r, c, Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(val, r, c + 1, 1, wide ? 5 : 1);
         i += wide ? 3 : 1;
         m_view.insert(field, val);
@@ -203,7 +203,7 @@ void TEmponEditFrm::buildView()
         const QString field = QString::fromLatin1(it.field);
         auto *cap = new QLabel(QString::fromUtf8(it.caption));
         QLabel *val = valueLabel();
-        og->addWidget(cap, i / 3, (i % 3) * 2);
+        og->addWidget(cap, i / 3, (i % 3) * 2, Qt::AlignRight | Qt::AlignVCenter);
         og->addWidget(val, i / 3, (i % 3) * 2 + 1);
         m_view.insert(field, val);
         m_viewCaptions.insert(field, cap);
@@ -267,7 +267,7 @@ void TEmponEditFrm::buildView()
     auto noteItem = [&](const QString &field) {
         auto *cap = new QLabel(EmpLabels.Caption(field));
         QLabel *val = valueLabel();
-        ng->addWidget(cap, i / 3, (i % 3) * 2);
+        ng->addWidget(cap, i / 3, (i % 3) * 2, Qt::AlignRight | Qt::AlignVCenter);
         ng->addWidget(val, i / 3, (i % 3) * 2 + 1);
         m_view.insert(field, val);
         m_viewCaptions.insert(field, cap);
@@ -282,7 +282,7 @@ void TEmponEditFrm::buildView()
     QLabel *note = valueLabel();
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ng->addWidget(new QLabel(QStringLiteral("备注")), i / 3 + 1, 0);
+    ng->addWidget(new QLabel(QStringLiteral("备注")), i / 3 + 1, 0, Qt::AlignRight | Qt::AlignTop);
     ng->addWidget(note, i / 3 + 1, 1, 1, 5);
     m_view.insert(QStringLiteral("OtherNote"), note);
     m_other->addTab(notes, QStringLiteral("其他备注"));
@@ -371,7 +371,7 @@ void TEmponEditFrm::buildEdit()
             ++n;
         auto *cap = new QLabel(caption);
         cap->setBuddy(w);
-        grid->addWidget(cap, n / 2, (n % 2) * 2);
+        grid->addWidget(cap, n / 2, (n % 2) * 2, Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(w, n / 2, (n % 2) * 2 + 1, 1, wide ? 3 : 1);
         m_editCaptions.insert(key, cap);
         n += wide ? 2 : 1;
@@ -439,7 +439,7 @@ void TEmponEditFrm::buildEdit()
     auto placeO = [&](const QString &caption, QWidget *w) {
         auto *cap = new QLabel(caption);
         cap->setBuddy(w);
-        og->addWidget(cap, m / 3, (m % 3) * 2);
+        og->addWidget(cap, m / 3, (m % 3) * 2, Qt::AlignRight | Qt::AlignVCenter);
         og->addWidget(w, m / 3, (m % 3) * 2 + 1);
         ++m;
     };
@@ -497,7 +497,7 @@ void TEmponEditFrm::buildEdit()
     auto placeN = [&](const QString &key, QWidget *w) {
         auto *cap = new QLabel(EmpLabels.Caption(key));
         cap->setBuddy(w);
-        ng->addWidget(cap, k / 3, (k % 3) * 2);
+        ng->addWidget(cap, k / 3, (k % 3) * 2, Qt::AlignRight | Qt::AlignVCenter);
         ng->addWidget(w, k / 3, (k % 3) * 2 + 1);
         m_editCaptions.insert(key, cap);
         ++k;
@@ -517,7 +517,7 @@ void TEmponEditFrm::buildEdit()
         placeN(QStringLiteral("D%1").arg(d + 1), edtD[d]);
     }
     edtOtherNote1 = line(250);
-    ng->addWidget(new QLabel(QStringLiteral("备注")), k / 3 + 1, 0);
+    ng->addWidget(new QLabel(QStringLiteral("备注")), k / 3 + 1, 0, Qt::AlignRight | Qt::AlignTop);
     ng->addWidget(edtOtherNote1, k / 3 + 1, 1, 1, 5);
     pages->addTab(notes, QStringLiteral("其他备注"));
     lay->addWidget(pages, 1);
