@@ -63,7 +63,7 @@ void measure(const TDataSet *set, QList<Column> &cols)
     for (Column &c : cols) {
         double widest = 0;
         for (int r = 0; r < rows; ++r) {
-            const QString text = c.field->ShownText(set->CellValue(r, c.field->Index()));
+            const QString text = c.field->FormattedText(set->CellValue(r, c.field->Index()));
             if (!text.isEmpty())
                 widest = qMax(widest, fm.boundingRect(QRectF(0, 0, 1e7, 1e7), 0, text).width());
         }
@@ -172,7 +172,7 @@ TRptTemplate RptAutoTemplate(const TDataSet *set, const QString &title, const TR
             cap.wordWrap = true;
             cap.columnSet = c.set;
             head.objects.push_back(cap);
-            const Qt::Alignment align = (c.field->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            const Qt::Alignment align = (c.field->RightAligned() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
             TRptObject v = RptText(x, 0, c.width, rowH, QStringLiteral("[%1.\"%2\"]").arg(dataSetName, c.field->FieldName()),
                                    fontSize, align);
             v.borders = QStringLiteral("ltrb");

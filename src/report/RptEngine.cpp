@@ -1,5 +1,6 @@
 #include "report/RptEngine.h"
 
+#include "data/Money.h"
 #include "data/records/DataSet.h"
 #include "data/records/FieldDef.h"
 #include "report/RptBarcode.h"
@@ -401,7 +402,7 @@ QString TRptDocument::fieldText(TDataSet *set, const QString &field, int row)
         return QString();
     if (row < 0 || row >= set->RecordCount())
         return QString();
-    return f->ShownText(set->CellValue(row, f->Index()));
+    return f->FormattedText(set->CellValue(row, f->Index()));
 }
 
 QString TRptDocument::aggregate(const QString &fn, const QString &arg, const TRptPlaced &at)
@@ -434,13 +435,15 @@ QString TRptDocument::aggregate(const QString &fn, const QString &arg, const TRp
         hi = n == 0 ? d : qMax(hi, d);
         ++n;
     }
+    // Money sums print as the money cells above them do ("#,##0.00").
+    const auto text = [f](double v) { return f->IsMoney() ? MoneyText(v, f->MoneyDecimals()) : numberText(v); };
     if (fn == u"SUM")
-        return numberText(sum);
+        return text(sum);
     if (n == 0)
         return QString();
     if (fn == u"AVG")
-        return numberText(sum / n);
-    return numberText(fn == u"MIN" ? lo : hi);
+        return text(sum / n);
+    return text(fn == u"MIN" ? lo : hi);
 }
 
 QString TRptDocument::Evaluate(const QString &exprIn, const TRptPlaced &at, int page)

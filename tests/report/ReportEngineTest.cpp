@@ -143,6 +143,23 @@ TEST(RptLayout, GroupsSpanPagesWithRightSumsInThePdf)
     EXPECT_EQ(text.count(QStringLiteral("澄岳机械有限公司")), 1);
 }
 
+// A money field prints as grids show it: its cells and its group and report sums grouped
+// with two decimals, so a sum never has another format than the amounts above it.
+TEST(RptLayout, MoneyFieldsAndTheirSumsPrintGrouped)
+{
+    auto set = StaffSet();
+    set->FieldByName(QStringLiteral("Pay"))->SetMoney();
+    TRptDocument doc(TRptTemplate::FromXml(QByteArray(kGroupedXml)), staffData(set.get()));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("money.pdf"));
+    const TExportResult r = RptExportFile(doc, pdf, QStringLiteral("pdf"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QString text = PdfText(pdf);
+    for (const char *s : {"合计9,200.50", "合计11,000.25", "合计11,900.00", "总计32,100.75", "平均4,585.82"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("合计11900"))) << text.toStdString();
+}
+
 TEST(RptLayout, GroupPageBreakAndStretchingText)
 {
     auto set = StaffSet();
