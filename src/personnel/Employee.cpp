@@ -739,6 +739,44 @@ TDBParameters empjoinParams(const REmpjoin &j, const QVariant &dutydate)
     };
 }
 
+// A new employee never takes over a deleted one's history: its key is above both.
+QStringList newKeyReferences() { return {QStringLiteral("changelog.EmpId")}; }
+
+// The employee's row under key, with its history.
+int insertEmployeeRow(const TDBParameters &p, int key)
+{
+    TDBParameters withId = p;
+    withId.append(MakeParam(QStringLiteral("Id"), key));
+    const int n = Session.Execute(QString::fromLatin1(kInsertEmployee), withId);
+    if (n == 1)
+        TRowWatch::Inserted(QStringLiteral("employee"), QStringLiteral("Id"), key, withId);
+    return n;
+}
+
+// Runs write; the unique index's refusal of a repeated file number becomes DuplicateCodeText.
+template <typename Fn>
+bool refusingRepeatedCode(const QString &code, Fn write)
+{
+    try {
+        return write();
+    } catch (const EDatabaseError &err) {
+        if (err.isUniqueViolation())
+            throw EDatabaseError(TEmployeeSet::DuplicateCodeText(code), err.dbMessage(), err.sql(), true);
+        throw;
+    }
+}
+
+// A new employment row of employee id (jp with EmpId), with its history.
+bool insertEmpjoinRow(const QString &code, const TDBParameters &jp, int id)
+{
+    return refusingRepeatedCode(code, [&] {
+        if (Session.Execute(QString::fromLatin1(kInsertEmpjoin), jp) != 1)
+            return false;
+        TRowWatch::Inserted(QStringLiteral("empjoin"), QStringLiteral("EmpId"), id, jp);
+        return true;
+    });
+}
+
 // The stamp of what is stored for the employee now ("" when the employee is gone).
 QString currentStamp(int id)
 {
@@ -767,14 +805,8 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
     TDBParameters p = employeeParams(e);
     int id = e.Id;
     if (id <= 0) {
-        id = InsertWithNewKey(QStringLiteral("employee"), QStringLiteral("Id"), [&](int key) {
-            TDBParameters withId = p;
-            withId.append(MakeParam(QStringLiteral("Id"), key));
-            const int n = Session.Execute(QString::fromLatin1(kInsertEmployee), withId);
-            if (n == 1)
-                TRowWatch::Inserted(QStringLiteral("employee"), QStringLiteral("Id"), key, withId);
-            return n;
-        }, {QStringLiteral("changelog.EmpId")});   // a new employee never takes over a deleted one's history
+        id = InsertWithNewKey(QStringLiteral("employee"), QStringLiteral("Id"),
+                              [&](int key) { return insertEmployeeRow(p, key); }, newKeyReferences());
         if (id == 0)
             return false;
     } else {
@@ -810,25 +842,41 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
                              {MakeParam(QStringLiteral("Code"), j.Code), MakeParam(QStringLiteral("EmpId"), id)})
              .isNull())
         throw EDatabaseError(DuplicateCodeText(j.Code));
-    try {
-        if (exists) {
+    if (exists) {
+        const bool updated = refusingRepeatedCode(j.Code, [&] {
             TRowWatch watch(QStringLiteral("empjoin"), QStringLiteral("EmpId"), id);
             if (Session.Execute(QString::fromLatin1(kUpdateEmpjoin), jp) != 1)
                 return false;
             watch.Record();
-        } else {
-            if (Session.Execute(QString::fromLatin1(kInsertEmpjoin), jp) != 1)
-                return false;
-            TRowWatch::Inserted(QStringLiteral("empjoin"), QStringLiteral("EmpId"), id, jp);
-        }
-    } catch (const EDatabaseError &err) {
-        if (err.isUniqueViolation())
-            throw EDatabaseError(DuplicateCodeText(j.Code), err.dbMessage(), err.sql(), true);
-        throw;
+            return true;
+        });
+        if (!updated)
+            return false;
+    } else if (!insertEmpjoinRow(j.Code, jp, id)) {
+        return false;
     }
     e.Id = id;
     j.EmpId = id;
     j.Dutydate = dutydate;
+    return true;
+}
+
+int TEmployeeSet::NewEmployeeKey()
+{
+    return NewKey(QStringLiteral("employee"), QStringLiteral("Id"), newKeyReferences());
+}
+
+bool TEmployeeSet::StoreNewEmployee(REmployee &e, REmpjoin &j, int key)
+{
+    if (insertEmployeeRow(employeeParams(e), key) != 1)
+        return false;
+    TDBParameters jp = empjoinParams(j, j.JoinDate);
+    jp.append(MakeParam(QStringLiteral("EmpId"), key));
+    if (!insertEmpjoinRow(j.Code, jp, key))
+        return false;
+    e.Id = key;
+    j.EmpId = key;
+    j.Dutydate = j.JoinDate;
     return true;
 }
 

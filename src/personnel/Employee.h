@@ -96,6 +96,13 @@ public:
     // The same two writes in the caller's transaction (import); statement errors propagate. A
     // file number another employee has is refused with DuplicateCodeText (EDatabaseError).
     static bool StoreEmployee(REmployee &e, REmpjoin &j);
+    // Many new employees in the caller's transaction (import): under the locks of employee and
+    // empjoin, which the transaction holds to its end, NewEmployeeKey is the first free key and
+    // the next ones count up from it; StoreNewEmployee writes both rows under a given key
+    // (Dutydate = join date) without looking anything up, so the caller has checked the file
+    // numbers (a repeat is still refused by the unique index with DuplicateCodeText).
+    static int NewEmployeeKey();
+    static bool StoreNewEmployee(REmployee &e, REmpjoin &j, int key);
     // "档案号"X"已经有职员在用" (with the renamed caption): the one refusal of a repeated file number.
     static QString DuplicateCodeText(const QString &code);
     // mode 0 this id, 1 the next higher, 2 the next lower; not limited by department rights.

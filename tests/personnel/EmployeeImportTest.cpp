@@ -217,6 +217,26 @@ TEST_P(EmployeeImportTest, GoodRowsBecomeEmployeesAfterTheHighestIdAndOnlyOnce)
     EXPECT_EQ(employees(), 4);
 }
 
+TEST_P(EmployeeImportTest, NewKeysCountUpAboveTheHistoryOfADeletedEmployee)
+{
+    // Employee 12 was deleted; its history stays and must not pass to a new employee.
+    Session.Execute("insert into changelog(Id, TableName, RecordId, EmpId, Field, Action) "
+                    "values (1, 'employee', '12', 12, 'Id', '删除')");
+    TEmployeeImport im;
+    im.SetSheet(sheet({"姓名", "档案号", "部门编码"}, {{"甲", "3001", "01"}, {"乙", "3002", "02"}, {"丙", "3003", "0101"}}));
+    im.PresetMapping();
+    ASSERT_TRUE(im.LoadPreview());
+    const TImportOutcome out = im.Import();
+    ASSERT_EQ(out.result, TImportOutcome::Imported) << out.message.toStdString();
+    EXPECT_EQ(out.firstId, 13);
+    QStringList rows;
+    QSqlQuery q = Session.Select("select e.Id, e.Name, j.Code from employee e join empjoin j on j.EmpId=e.Id "
+                                 "where e.Id>7 order by e.Id");
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    EXPECT_EQ(rows, QStringList({"13 甲 3001", "14 乙 3002", "15 丙 3003"}));
+}
+
 TEST_P(EmployeeImportTest, ListUnderATitleOnTheSecondSheetIsStoredAsShown)
 {
     QString error;

@@ -313,6 +313,9 @@ TImportOutcome TEmployeeImport::Import(const TImportProgress &progress)
             loadLookups();
             if (Check() > 0)
                 throw TImportRefused{};
+            // The locks hold to the end of the transaction: the keys of all rows are taken
+            // from one read, the file numbers were checked above for the whole sheet.
+            int nextKey = TEmployeeSet::NewEmployeeKey();
             // The history of the new employees goes in a few statements after the last.
             TChangeLog::Batched([&] {
                 for (int i = 0; i < rows.size(); ++i) {
@@ -362,7 +365,7 @@ TImportOutcome TEmployeeImport::Import(const TImportProgress &progress)
                     j.GangchiBZ = val(r, "GangchiBZ");
                     j.Jineng = str(r, "Jineng");
                     j.JinengBZ = val(r, "JinengBZ");
-                    if (!TEmployeeSet::StoreEmployee(e, j))
+                    if (!TEmployeeSet::StoreNewEmployee(e, j, nextKey++))
                         throw TRowRefused{r};
                     if (i == 0)
                         out.firstId = e.Id;
