@@ -5,6 +5,7 @@
 #include "data/ActionGuard.h"
 #include "data/ChangeLog.h"
 #include "data/engine/Database.h"
+#include "data/engine/SqlDialect.h"
 #include "data/hxLib.h"
 #include "data/records/RecordSet.h"
 #include "personnel/Department.h"
@@ -14,7 +15,9 @@
 #include "session/OperatorRightSet.h"
 #include "system/EmpLabels.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <utility>
 
 namespace {
 
@@ -760,7 +763,7 @@ bool refusingRepeatedCode(const QString &code, Fn write)
     try {
         return write();
     } catch (const EDatabaseError &err) {
-        if (err.isUniqueViolation())
+        if (err.isUniqueViolation() && !code.isEmpty())
             throw EDatabaseError(TEmployeeSet::DuplicateCodeText(code), err.dbMessage(), err.sql(), true);
         throw;
     }
@@ -861,23 +864,67 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
     return true;
 }
 
-int TEmployeeSet::NewEmployeeKey()
+namespace {
+// The insert of one row (":Name" placeholders in "values(...)") made into one of rows rows,
+// the placeholders of row i named "Name_i".
+QString multiRowInsert(const char *single, int rows)
 {
-    return NewKey(QStringLiteral("employee"), QStringLiteral("Id"), newKeyReferences());
+    const QString sql = QString::fromLatin1(single);
+    const int open = int(sql.indexOf(QLatin1String("values("), 0, Qt::CaseInsensitive)) + 6;
+    const QString tuple = sql.mid(open);
+    static const QRegularExpression placeholder(QStringLiteral(":(\\w+)"));
+    QStringList tuples;
+    for (int i = 0; i < rows; ++i)
+        tuples << QString(tuple).replace(placeholder, QStringLiteral(":\\1_%1").arg(i));
+    return sql.left(open) + tuples.join(QLatin1Char(','));
 }
 
-bool TEmployeeSet::StoreNewEmployee(REmployee &e, REmpjoin &j, int key)
+void appendNumbered(TDBParameters &to, const TDBParameters &params, int row)
 {
-    if (insertEmployeeRow(employeeParams(e), key) != 1)
-        return false;
+    const QString suffix = QStringLiteral("_%1").arg(row);
+    for (const TDBParameter &p : params)
+        to.append(MakeParam(p.Name + suffix, p.Value));
+}
+} // namespace
+
+TNewEmployeeWriter::TNewEmployeeWriter()
+    : m_next(TEmployeeSet::NewKey(QStringLiteral("employee"), QStringLiteral("Id"), newKeyReferences())),
+      m_rowsPerInsert(std::max(1, Session.Dialect().RowsPerInsert()))
+{
+}
+
+bool TNewEmployeeWriter::Add(REmployee &e, REmpjoin &j)
+{
+    const int key = m_next++;
+    TDBParameters ep = employeeParams(e);
     TDBParameters jp = empjoinParams(j, j.JoinDate);
     jp.append(MakeParam(QStringLiteral("EmpId"), key));
-    if (!insertEmpjoinRow(j.Code, jp, key))
-        return false;
     e.Id = key;
     j.EmpId = key;
     j.Dutydate = j.JoinDate;
-    return true;
+    if (m_rowsPerInsert == 1)
+        return insertEmployeeRow(ep, key) == 1 && insertEmpjoinRow(j.Code, jp, key);
+    ep.append(MakeParam(QStringLiteral("Id"), key));
+    TRowWatch::Inserted(QStringLiteral("employee"), QStringLiteral("Id"), key, ep);
+    TRowWatch::Inserted(QStringLiteral("empjoin"), QStringLiteral("EmpId"), key, jp);
+    appendNumbered(m_employees, ep, m_queued);
+    appendNumbered(m_joins, jp, m_queued);
+    m_lastCode = j.Code;
+    return ++m_queued < m_rowsPerInsert || Flush();
+}
+
+bool TNewEmployeeWriter::Flush()
+{
+    if (m_queued == 0)
+        return true;
+    const int rows = std::exchange(m_queued, 0);
+    const TDBParameters employees = std::exchange(m_employees, {}), joins = std::exchange(m_joins, {});
+    if (Session.Execute(multiRowInsert(kInsertEmployee, rows), employees) != rows)
+        return false;
+    // With one row the file number that the unique index refuses is known.
+    return refusingRepeatedCode(rows == 1 ? m_lastCode : QString(), [&] {
+        return Session.Execute(multiRowInsert(kInsertEmpjoin, rows), joins) == rows;
+    });
 }
 
 QString TEmployeeSet::ChangedMeanwhileText()

@@ -93,16 +93,9 @@ public:
     static QString StoredStamp(const REmployee &e, const REmpjoin &j);
     // "该职员的资料已被其他用户修改, ...": the refusal of a save over another workstation's.
     static QString ChangedMeanwhileText();
-    // The same two writes in the caller's transaction (import); statement errors propagate. A
+    // The same two writes in the caller's transaction (SaveEmployee); statement errors propagate. A
     // file number another employee has is refused with DuplicateCodeText (EDatabaseError).
     static bool StoreEmployee(REmployee &e, REmpjoin &j);
-    // Many new employees in the caller's transaction (import): under the locks of employee and
-    // empjoin, which the transaction holds to its end, NewEmployeeKey is the first free key and
-    // the next ones count up from it; StoreNewEmployee writes both rows under a given key
-    // (Dutydate = join date) without looking anything up, so the caller has checked the file
-    // numbers (a repeat is still refused by the unique index with DuplicateCodeText).
-    static int NewEmployeeKey();
-    static bool StoreNewEmployee(REmployee &e, REmpjoin &j, int key);
     // "档案号"X"已经有职员在用" (with the renamed caption): the one refusal of a repeated file number.
     static QString DuplicateCodeText(const QString &code);
     // mode 0 this id, 1 the next higher, 2 the next lower; not limited by department rights.
@@ -139,3 +132,25 @@ private:
 // Calendar years between a date and today (the year difference); the joining year counts as
 // a year of service, so AgeOfWork is that plus one. Null dates give null.
 QVariant YearsSince(const QVariant &date, const QDate &today, int plus = 0);
+
+// Writes many new employees in the caller's transaction (import). The caller holds the locks
+// of employee and empjoin to the end of the transaction and has checked the file numbers (a
+// repeat is still refused by the unique index): the keys count up from one read of the first
+// free key, nothing is looked up per employee, and the rows go as many to a statement as the
+// engine's dialect takes.
+class TNewEmployeeWriter {
+public:
+    TNewEmployeeWriter();
+    // Both rows under the next key (Dutydate = join date), which e.Id and j.EmpId receive;
+    // written now or with the next batch. False when the database wrote fewer rows than given.
+    bool Add(REmployee &e, REmpjoin &j);
+    // Writes what is still queued.
+    bool Flush();
+
+private:
+    int m_next = 0;
+    int m_rowsPerInsert = 1;
+    int m_queued = 0;
+    TDBParameters m_employees, m_joins;   // of the queued rows, names numbered by row
+    QString m_lastCode;
+};

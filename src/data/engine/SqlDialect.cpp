@@ -194,6 +194,7 @@ public:
     // Rows inserted by the running transaction count: the statements after a bulk insert in
     // the same transaction are planned for the table's real size.
     QString RefreshStatisticsSql(const QString &table) const override { return QStringLiteral("analyze %1").arg(table); }
+    int RowsPerInsert() const override { return 100; }
     QString SchemaLockSql() const override { return QStringLiteral("select pg_advisory_xact_lock(74201301)"); }
     QString TableNamesSql() const override
     {

@@ -44,6 +44,9 @@ public:
     // Brings the planner's statistics of a table up to date after many rows were written to it
     // (also within the running transaction); empty when the engine plans well without.
     virtual QString RefreshStatisticsSql(const QString &table) const = 0;
+    // How many rows one insert statement of a bulk write carries ("values (...),(...)"): the
+    // server saves a round trip per row, a file engine is as fast with one prepared row.
+    virtual int RowsPerInsert() const { return 1; }
     // Serialises schema creation and upgrades among connections for the running transaction;
     // empty when the engine needs none.
     virtual QString SchemaLockSql() const = 0;

@@ -315,7 +315,7 @@ TImportOutcome TEmployeeImport::Import(const TImportProgress &progress)
                 throw TImportRefused{};
             // The locks hold to the end of the transaction: the keys of all rows are taken
             // from one read, the file numbers were checked above for the whole sheet.
-            int nextKey = TEmployeeSet::NewEmployeeKey();
+            TNewEmployeeWriter writer;
             // The history of the new employees goes in a few statements after the last.
             TChangeLog::Batched([&] {
                 for (int i = 0; i < rows.size(); ++i) {
@@ -365,13 +365,15 @@ TImportOutcome TEmployeeImport::Import(const TImportProgress &progress)
                     j.GangchiBZ = val(r, "GangchiBZ");
                     j.Jineng = str(r, "Jineng");
                     j.JinengBZ = val(r, "JinengBZ");
-                    if (!TEmployeeSet::StoreNewEmployee(e, j, nextKey++))
+                    if (!writer.Add(e, j))
                         throw TRowRefused{r};
                     if (i == 0)
                         out.firstId = e.Id;
                     if (progress && (i + 1) % 200 == 0 && !progress(i + 1, int(rows.size())))
                         throw TImportCancelled{};
                 }
+                if (!writer.Flush())
+                    throw TRowRefused{current};
             });
             Session.RefreshStatistics({QStringLiteral("employee"), QStringLiteral("empjoin")});
         });
