@@ -1,6 +1,6 @@
 // Wage tax: opening December of a 10,000-employee set made from the wage-tax template, every row
 // calculated, with the year-to-date sums of the eleven months before it (stored and saved as
-// the sheet saves them) and the special additional deductions of a third of the employees.
+// the sheet saves them) and the 专项附加扣除 of a third of the employees.
 // SQLite always; PostgreSQL too when ORGBOOK_TEST_PG names a server (scripts/with-postgres.sh).
 #include "BenchDatabase.h"
 #include "payroll/GzAccountableSet.h"

@@ -33,7 +33,7 @@ struct TgzPreviewSample {
     QHash<int, QVariant> Values;   // item Id -> stored value
     int EarlierMonths = 0;         // the employee's rows in this set's earlier months of the year
     QHash<int, double> Earlier;    // item Id -> sum over those months
-    double Deduction = 0;          // special additional deductions of the month
+    double Deduction = 0;          // 专项附加扣除 of the month
 };
 TgzPreviewSample LoadPreviewSample(const RgzAccount &account);
 

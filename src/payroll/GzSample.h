@@ -1,6 +1,6 @@
 #pragma once
 // Sample payroll data: the 30-item set of the benchmarks (20 items calculated: work-age pay,
-// overtime, leave deductions, social insurance, special additional deductions, income tax
+// overtime, leave deductions, social insurance, 专项附加扣除, income tax
 // withheld under the cumulative method, net pay), and plausible monthly values for it and for
 // a set made from the wage-tax template (the demo company's payroll).
 #include "payroll/GzAccountSet.h"

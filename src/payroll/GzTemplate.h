@@ -1,7 +1,6 @@
 #pragma once
 // Ready item lists for a new account set. The wage-tax template is a complete Chinese monthly
-// payroll: pay items, the employee's shares of social insurance and housing fund, the special
-// additional deductions and the wage tax under the cumulative withholding method. The set is
+// payroll: pay items, the employee's shares of social insurance and housing fund, the 专项附加扣除 and the wage tax under the cumulative withholding method. The set is
 // edited like any other afterwards.
 #include "payroll/GzAccountSet.h"
 

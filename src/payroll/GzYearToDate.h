@@ -1,8 +1,8 @@
 #pragma once
 // What a salary row's formulas read from outside the row for wage tax: the sums of items over
 // the set's earlier months of the same year (累计, 上月累计), the number of those months in which
-// the employee had a row (本年月数 adds this one), and the employee's special additional
-// deductions for the month (专项附加扣除).
+// the employee had a row (本年月数 adds this one), and the employee's 专项附加扣除
+// for the month.
 //
 // Read once per month of a sheet, for every employee at once: one query for the earlier months
 // and one for the deductions, whatever the number of rows. Earlier months count from what is
@@ -46,6 +46,6 @@ private:
     TEmployee m_none;
 };
 
-// The special additional deductions of every employee (or of empId only, when not 0) for a
+// The 专项附加扣除 of every employee (or of empId only, when not 0) for a
 // month: the sum of the amounts whose period covers the month's first day, by employee (one query).
 QHash<int, double> GzMonthDeductions(int year, int month, int empId = 0);

@@ -1,7 +1,7 @@
 #pragma once
 // What an employee keeps besides the HR modules, as lists that only the profile shows: family
 // and social relations (relationship), work history (workstory), education (education) and the
-// special additional deductions from wage tax (empdeduction). Each is a table keyed by max+1 Id and tied to the employee by EmpId; each set
+// 专项附加扣除 from wage tax (empdeduction). Each is a table keyed by max+1 Id and tied to the employee by EmpId; each set
 // is a declaration on TEmpSubRecordSet, which gives all three the same operations:
 //
 //   TRelationshipSet s;
@@ -35,7 +35,7 @@ struct TEducationData {
     QString School, Major, Attester, Note;   // Major: the education level reached ("学历")
 };
 
-// A special additional deduction (子女教育, 赡养老人 ...): a monthly amount from the month of
+// A 专项附加扣除 (子女教育, 赡养老人 ...): a monthly amount from the month of
 // BeginDate to the month of EndDate (null: open-ended), both stored as the first day of their
 // month.
 struct TEmpDeductionData {

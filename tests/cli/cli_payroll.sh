@@ -25,7 +25,7 @@ header=$(head -1 <<<"$out")
 [[ "$header" == *$'\t应发合计\t'*$'\t个人所得税\t其他扣款\t实发工资\t实发' ]] || fail "item labels: $header"
 [ "$(($(wc -l <<<"$out") - 1))" = "$staff" ] || fail "rows: $out"
 
-# Every third employee has special additional deductions (the profile's sample employee two
+# Every third employee has 专项附加扣除 (the profile's sample employee two
 # kinds), and this month's tax is withheld under the cumulative method: everybody whose pay
 # less insurance, fund and deductions is above 5,000 this month pays tax.
 with=$(q "select count(distinct EmpId) from empdeduction")

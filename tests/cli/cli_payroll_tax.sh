@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Wage tax month by month from the command line: a set made from the wage-tax template, one
-# employee with 20,000 base pay, 2,500 of insurance and housing fund shares and 2,000 of special
-# additional deductions from January, saved and shown one month after the other.
+# employee with 20,000 base pay, 2,500 of insurance and housing fund shares and 2,000 of 专项附加扣除 from January, saved and shown one month after the other.
 set -euo pipefail
 CLI=${1:?usage: cli_payroll_tax.sh path/to/orgbook-cli}
 DIR=$(mktemp -d)

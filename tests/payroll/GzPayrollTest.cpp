@@ -895,7 +895,7 @@ TEST_P(GzPayrollTest, AssignmentsSaveOnlyWhatChanged)
 }
 
 // Wage tax under the cumulative withholding method over four months: earlier months from what is
-// stored, special additional deductions from the month they begin, a joiner's first month, and
+// stored, 专项附加扣除 from the month they begin, a joiner's first month, and
 // months of another year left out.
 TEST_P(GzPayrollTest, CumulativeWithholdingOverTheYear)
 {
@@ -1007,7 +1007,7 @@ TEST_P(GzPayrollTest, ItemLabelsMayNotBeFunctionWords)
 }
 
 // The wage-tax template as a set is built from it: 20,000 base pay, insurance and fund shares of
-// 2,500 and 2,000 of special additional deductions from January withhold 315.00 a month in
+// 2,500 and 2,000 of 专项附加扣除 from January withhold 315.00 a month in
 // January to March and 735.00 in April.
 TEST_P(GzPayrollTest, WageTaxTemplateWithholdsMonthByMonth)
 {

@@ -1,5 +1,5 @@
 // Demo step 50: a salary account set made from the wage-tax template, every employee in service
-// assigned to it, special additional deductions for every third of them (and two kinds for the
+// assigned to it, 专项附加扣除 for every third of them (and two kinds for the
 // employee the profile pictures show), and twelve months of payroll up to this month, each
 // created from the month before (values copied), given its own performance pay and overtime,
 // calculated and saved as the salary sheet saves it, tax withheld under the cumulative method.
@@ -37,7 +37,7 @@ void dropLaterJoiners(const RgzAccount &a, const TYearMonth &ym)
     Session.Execute(QStringLiteral("delete from gz_monthemp where Id in (%1)").arg(rows), p);
 }
 
-// Every third employee in service has special additional deductions from the first demo month,
+// Every third employee in service has 专项附加扣除 from the first demo month,
 // and the sample employee two kinds of them.
 int addDeductions(const TYearMonth &from)
 {

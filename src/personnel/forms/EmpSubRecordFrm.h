@@ -1,6 +1,6 @@
 #pragma once
 // The employee's family ("社会关系"), work history ("工作经历"), education ("学习简历") and
-// special additional deductions ("专项附加扣除"): one small dialog each, and the tab of the
+// 专项附加扣除: one small dialog each, and the tab of the
 // profile that lists them (a grid with "添加",
 // "修改", "删除"). The tab opens its set the first time it is shown and again whenever it is
 // shown for another employee; every button checks the right to edit employees first.
