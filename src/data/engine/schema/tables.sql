@@ -487,7 +487,7 @@ create table gz_taxrate (
   QuickDeduction float
 );
 
--- empdeduction: an employee's special additional deductions per month; BeginDate and EndDate are
+-- empdeduction: an employee's 专项附加扣除 per month; BeginDate and EndDate are
 -- the first days of their months, EndDate null for open-ended
 create table empdeduction (
   Id integer primary key,

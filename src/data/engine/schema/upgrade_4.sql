@@ -1,5 +1,5 @@
--- Wage tax: the bracket table with the brackets from 2019, the employees' special additional
--- deductions, and the pick list of their kinds.
+-- Wage tax: the bracket table with the brackets from 2019, the employees' 专项附加扣除
+-- (monthly deductions), and the pick list of their kinds.
 -- gz_taxrate: wage-tax brackets by kind ('综合所得' cumulative, '年终奖' annual bonus) and the
 -- year from which they apply; Upper null is the last bracket, Rate in percent
 create table gz_taxrate (
@@ -11,7 +11,7 @@ create table gz_taxrate (
   QuickDeduction float
 );
 
--- empdeduction: an employee's special additional deductions per month; BeginDate and EndDate are
+-- empdeduction: an employee's 专项附加扣除 per month; BeginDate and EndDate are
 -- the first days of their months, EndDate null for open-ended
 create table empdeduction (
   Id integer primary key,
