@@ -1,6 +1,7 @@
 #include "system/DatabaseCopy.h"
 
 #include "data/engine/Database.h"
+#include "data/engine/RowLoader.h"
 #include "data/engine/Schema.h"
 #include "data/hxLib.h"
 
@@ -9,6 +10,7 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 
@@ -134,53 +136,51 @@ QByteArray exactBytes(const QByteArray &b)
     return b.isNull() ? QByteArray("") : b;
 }
 
-void copyTable(TDatabase &from, TDatabase &to, const QString &table, const QString &step, const TDatabaseCopy::TProgress &progress)
+// Copies the rows of one table and returns the source's sum, taken from the same rows as they
+// were read (the source is read once).
+RTableSum copyTable(TDatabase &from, TDatabase &to, const QString &table, const QString &step, const TDatabaseCopy::TProgress &progress)
 {
-    QSqlRecord target;
+    QSqlRecord source, target;
+    const QStringList sourceCols = columnsOf(from, table, &source);
     const QStringList targetCols = columnsOf(to, table, &target);
-    QStringList cols;
-    for (const QString &c : columnsOf(from, table))
-        if (targetCols.contains(c))
+    RTableSum sum;
+    sum.Table = table;
+    if (sourceCols.isEmpty())
+        return sum;
+    // Every column of the source is read for its sum; those the target has are copied.
+    QStringList names, cols;
+    QList<QMetaType::Type> sourceTypes, types;
+    QList<int> copied;
+    for (int i = 0; i < sourceCols.size(); ++i) {
+        const QString &c = sourceCols.at(i);
+        names << QStringLiteral("[%1]").arg(c);
+        sourceTypes << QMetaType::Type(source.field(source.indexOf(c)).metaType().id());
+        if (targetCols.contains(c)) {
             cols << c;
-    if (cols.isEmpty())
-        return;
-    QStringList names, holders;
-    QList<QMetaType::Type> types;
-    for (int i = 0; i < cols.size(); ++i) {
-        names << QStringLiteral("[%1]").arg(cols.at(i));
-        holders << QStringLiteral(":c%1").arg(i);
-        types << QMetaType::Type(target.field(target.indexOf(cols.at(i))).metaType().id());
-    }
-    // Rows go in batches of one multi-row insert each: on the server every statement is a
-    // round trip. The values are still bound, never formatted into the text.
-    const int perBatch = qBound(1, 4000 / int(cols.size()), 200);
-    const QString head = to.Translate(QStringLiteral("insert into %1 (%2) values ").arg(table, names.join(QLatin1Char(','))));
-    const QString tuple = QLatin1Char('(') + QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    const bool sqliteTarget = to.Dialect().FileDatabase();
-    QSqlQuery batch(to.Connection()), tail(to.Connection());
-    int preparedRows = 0;
-    auto run = [&](QSqlQuery &ins, const QList<QVariant> &values, int rows) {
-        if (&ins == &batch ? preparedRows != rows : true) {
-            QStringList tuples(rows, tuple);
-            if (!ins.prepare(head + tuples.join(QLatin1Char(','))))
-                throw EDatabaseError(ins.lastError().text() + QStringLiteral("\r\n") + head, ins.lastError().text(), head);
-            if (&ins == &batch)
-                preparedRows = rows;
+            copied << i;
+            types << QMetaType::Type(target.field(target.indexOf(c)).metaType().id());
         }
-        for (const QVariant &v : values)
-            ins.addBindValue(v);
-        if (!ins.exec())
-            throw EDatabaseError(ins.lastError().databaseText() + QStringLiteral("\r\n") + head, ins.lastError().databaseText(), head);
-    };
+    }
+    const bool sqliteTarget = to.Dialect().FileDatabase();
+    std::optional<TRowLoader> loader;
+    if (!cols.isEmpty())
+        loader.emplace(to, table, cols, types);
     QSqlQuery q = from.Select(QStringLiteral("select %1 from %2").arg(names.join(QLatin1Char(',')), table));
-    QList<QVariant> values;
-    values.reserve(perBatch * cols.size());
-    qint64 n = 0;
-    int inBatch = 0;
+    QList<QVariant> read(sourceCols.size()), values(cols.size());
+    QByteArray row;
     while (q.next()) {
-        for (int i = 0; i < cols.size(); ++i) {
-            QVariant v = q.value(i);
-            const QMetaType::Type type = types.at(i);
+        row.clear();
+        for (int i = 0; i < sourceCols.size(); ++i) {
+            read[i] = q.value(i);
+            appendCell(row, read.at(i), sourceTypes.at(i));
+        }
+        sum.Checksum += fnv1a(row);
+        ++sum.Rows;
+        if (!loader)
+            continue;
+        for (int k = 0; k < cols.size(); ++k) {
+            QVariant v = read.at(copied.at(k));
+            const QMetaType::Type type = types.at(k);
             // The file engine lets an empty text stand in a number or date column; the
             // server takes only NULL there.
             if (v.isNull() || (type != QMetaType::QString && v.typeId() == QMetaType::QString && v.toString().isEmpty()))
@@ -191,20 +191,17 @@ void copyTable(TDatabase &from, TDatabase &to, const QString &table, const QStri
                 v = DateTimeText(v.toDateTime());
             else if (type == QMetaType::QByteArray)
                 v = exactBytes(v.toByteArray());
-            values.append(v);
+            values[k] = std::move(v);
         }
-        if (++inBatch == perBatch) {
-            run(batch, values, inBatch);
-            values.clear();
-            inBatch = 0;
-        }
-        if (++n % 5000 == 0 && progress)
-            progress(QStringLiteral("%1 %2: %3 行").arg(step, table).arg(n));
+        loader->Add(values);
+        if (sum.Rows % 5000 == 0 && progress)
+            progress(QStringLiteral("%1 %2: %3 行").arg(step, table).arg(sum.Rows));
     }
-    if (inBatch > 0)
-        run(tail, values, inBatch);
+    if (loader)
+        loader->Finish();
     if (progress)
-        progress(QStringLiteral("%1 %2: %3 行").arg(step, table).arg(n));
+        progress(QStringLiteral("%1 %2: %3 行").arg(step, table).arg(sum.Rows));
+    return sum;
 }
 
 } // namespace
@@ -247,19 +244,20 @@ QList<RTableSum> TDatabaseCopy::Copy(TDatabase &from, TDatabase &to, const TProg
         const QStringList existing = userTables(to);
         for (const QString &t : existing)
             to.Execute(QStringLiteral("delete from %1").arg(t));
+        QList<RTableSum> sums;
         int i = 0;
         for (const QString &t : tables) {
             ++i;
             if (!existing.contains(t))
                 createLike(from, to, t);
-            copyTable(from, to, t, QStringLiteral("(%1/%2)").arg(i).arg(tables.size()), progress);
+            sums << copyTable(from, to, t, QStringLiteral("(%1/%2)").arg(i).arg(tables.size()), progress);
             // The comparison below, and the first work on the copy, are planned for its size.
             to.RefreshStatistics({t});
         }
-        // Compared before the commit: a copy that differs is never left behind.
+        // Compared before the commit: a copy that differs is never left behind. The source's
+        // sums are those of the rows as they were copied.
         if (progress)
             progress(QStringLiteral("核对"));
-        const QList<RTableSum> sums = Summarize(from);
         const QString diff = Compare(sums, Summarize(to));
         if (!diff.isEmpty())
             throw EDatabaseError(QStringLiteral("复制后核对不一致: %1\r\n复制已撤销, 目标数据库没有改变.").arg(diff));

@@ -27,6 +27,9 @@ TEST_P(DatabaseCopyTest, FileToServerAndBackGivesIdenticalTables)
     file.Execute(QStringLiteral("insert into employee (Id, Name, Birthday, Tel) values (1, 'O''Brien 王', '1985-07-21 00:00:00', '')"));
     // An empty text in a date column, as older files keep it.
     file.Execute(QStringLiteral("insert into employee (Id, Name, Birthday) values (2, '李四', '')"));
+    // Texts with the characters a bulk load has to escape, and one that reads like its NULL.
+    const QString awkward = QStringLiteral("制表\t换行\n回车\r反斜杠\\N");
+    file.Execute(QStringLiteral("insert into employee (Id, Name, Tel) values (3, :n, '\\N')"), {MakeParam(QStringLiteral("n"), awkward)});
     file.Execute(QStringLiteral("insert into photo (EmpId, Ext, Photo) values (1, '.jpg', :p)"), {},
                  {MakeBlobParam(QStringLiteral("p"), QByteArray("\xff\xd8\x00\x01jpeg", 8))});
     // An empty picture is not a missing one.
@@ -35,11 +38,16 @@ TEST_P(DatabaseCopyTest, FileToServerAndBackGivesIdenticalTables)
     // A salary table the program created for an account set.
     file.Execute(QStringLiteral("create table gz_accoutable1 (Id integer primary key, MonthEmpId integer, F1 float, F2 nvarchar(50))"));
     file.Execute(QStringLiteral("insert into gz_accoutable1 values (1, 1, 3001.5, '0012')"));
+    // A double that needs all its digits.
+    file.Execute(QStringLiteral("insert into gz_accoutable1 values (2, 2, 0.1 + 0.2, '')"));
 
     TDatabaseCopy::Copy(file, server);
     EXPECT_EQ(TDatabaseCopy::Compare(TDatabaseCopy::Summarize(file), TDatabaseCopy::Summarize(server)), QString());
     EXPECT_EQ(VarToStr(server.SelectValue(QStringLiteral("select F2 from gz_accoutable1"))), QStringLiteral("0012"));
     EXPECT_TRUE(server.SelectValue(QStringLiteral("select Birthday from employee where Id=2")).isNull());
+    EXPECT_EQ(VarToStr(server.SelectValue(QStringLiteral("select Name from employee where Id=3"))), awkward);
+    EXPECT_EQ(VarToStr(server.SelectValue(QStringLiteral("select Tel from employee where Id=3"))), QStringLiteral("\\N"));
+    EXPECT_EQ(VarToFloat(server.SelectValue(QStringLiteral("select F1 from gz_accoutable1 where Id=2"))), 0.1 + 0.2);
     EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from photo where EmpId=2 and Photo is not null and length(Photo)=0"))), 1);
     // The copied salary table keeps the index its sheet is read by, and the server plans the
     // copied tables for their size at once (no waiting for its background statistics).
@@ -93,6 +101,19 @@ TEST_P(DatabaseCopyTest, ACopyThatDoesNotCompareIsRolledBack)
     file.Execute(QStringLiteral("update employee set Birthday = '1985-07-21 10:00:00'"));
     TDatabaseCopy::Copy(file, server);
     EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from department"))), 1);
+}
+
+TEST_P(DatabaseCopyTest, AValueTheServerRefusesLeavesTheTargetAsItWas)
+{
+    ASSERT_TRUE(file.Connect(DefaultConnectionString(FreshSqliteFile(tmp.path()))));
+    file.Execute(QStringLiteral("insert into department (Code, Name) values ('01', '总部')"));
+    // The file engine keeps a text longer than its column; the server does not.
+    file.Execute(QStringLiteral("insert into employee (Id, Name, Tel) values (1, '张三', :t)"),
+                 {MakeParam(QStringLiteral("t"), QString(60, QLatin1Char('1')))});
+    EXPECT_THROW(TDatabaseCopy::Copy(file, server), EDatabaseError);
+    // The connection goes on working, and nothing of the copy is there.
+    EXPECT_EQ(VarToInt(server.SelectValue(QStringLiteral("select count(*) from department"))), 0);
+    EXPECT_EQ(TDatabaseCopy::CheckEmptyTarget(server), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseCopyTest, ::testing::Values(Engine::Postgres), EngineName);
