@@ -1,5 +1,6 @@
 #include "data/ChangeLog.h"
 
+#include "data/engine/RowLoader.h"
 #include "data/engine/Schema.h"
 #include "data/hxLib.h"
 #include "session/Operator.h"
@@ -80,6 +81,8 @@ QVariant empOf(const QString &table, const QString &keyColumn, const TRowImage &
 // short ones; 25 rows (about 200 placeholders) measured fastest on both engines.
 constexpr int PerRow = 8;
 constexpr int Chunk = 25;
+// From this many rows on the server takes them as one bulk load.
+constexpr int ManyRows = 100;
 
 QString insertText(int rows)
 {
@@ -172,6 +175,32 @@ void TChangeLog::Write(const QVector<RChange> &rows, const QString &loginId)
     InTransaction([&] {
         Session.LockTable(QStringLiteral("changelog"));
         qint64 next = VarToInt64(Session.SelectValue(QStringLiteral("select max(Id) from changelog"))) + 1;
+        if (rows.size() >= ManyRows && !Session.Dialect().FileDatabase()) {
+            // Many rows (a whole sheet saved) in one stream to the server.
+            TRowLoader load(Session, QStringLiteral("changelog"),
+                            {QStringLiteral("Id"), QStringLiteral("At"), QStringLiteral("LoginId"), QStringLiteral("TableName"),
+                             QStringLiteral("RecordId"), QStringLiteral("EmpId"), QStringLiteral("Field"),
+                             QStringLiteral("OldValue"), QStringLiteral("NewValue"), QStringLiteral("Action")},
+                            {QMetaType::LongLong, QMetaType::QDateTime, QMetaType::QString, QMetaType::QString,
+                             QMetaType::QString, QMetaType::Int, QMetaType::QString, QMetaType::QString,
+                             QMetaType::QString, QMetaType::QString});
+            QList<QVariant> row(PerRow + 2);
+            row[1] = at;
+            row[2] = who;
+            for (const RChange &c : rows) {
+                row[0] = next++;
+                row[3] = c.Table;
+                row[4] = clipped(c.RecordId, 50);
+                row[5] = c.EmpId.isNull() ? QVariant() : QVariant(VarToInt(c.EmpId));
+                row[6] = clipped(c.Field, 50);
+                row[7] = c.OldValue.isNull() ? QVariant() : QVariant(c.OldValue.toString());
+                row[8] = c.NewValue.isNull() ? QVariant() : QVariant(c.NewValue.toString());
+                row[9] = c.Action;
+                load.Add(row);
+            }
+            load.Finish();
+            return;
+        }
         for (qsizetype first = 0; first < rows.size(); first += Chunk) {
             const int n = int(std::min<qsizetype>(Chunk, rows.size() - first));
             TDBParameters p;

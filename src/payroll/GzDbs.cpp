@@ -1,6 +1,7 @@
 #include "payroll/GzDbs.h"
 
 #include "data/hxLib.h"
+#include "data/engine/RowLoader.h"
 #include "data/engine/SqlDialect.h"
 #include "session/Operator.h"
 
@@ -28,9 +29,42 @@ bool ExecuteOne(const QString &sql, const TDBParameters &params)
     return Session.Execute(sql, params) == 1;
 }
 
+namespace {
+
+// The server: the rows go by COPY into a temporary table, and one update joins it by key (one
+// statement for the whole set instead of one per chunk, each parsed and planned anew).
+int updateFromLoadedRows(const QString &table, const QString &key, const QStringList &columns, const QStringList &types,
+                         const std::vector<QVariantList> &rows)
+{
+    const TSqlDialect &d = Session.Dialect();
+    const QString loaded = QStringLiteral("setwise_rows");
+    QStringList defs{QStringLiteral("%1 %2").arg(key, d.MapDdlTypes(types.value(0)))};
+    QList<QMetaType::Type> metaTypes{QMetaType::Int};
+    QString assign;
+    for (int c = 0; c < columns.size(); ++c) {
+        const QString type = types.value(c + 1).toLower();
+        defs << QStringLiteral("%1 %2").arg(columns.at(c), d.MapDdlTypes(type));
+        metaTypes << (type == u"integer" ? QMetaType::Int : type == u"float" ? QMetaType::Double : QMetaType::QString);
+        assign += QStringLiteral("%1%2=src.%2").arg(c == 0 ? QString() : QStringLiteral(", "), columns.at(c));
+    }
+    Session.Execute(QStringLiteral("drop table if exists %1").arg(loaded));
+    Session.Execute(QStringLiteral("create temporary table %1 (%2)").arg(loaded, defs.join(QStringLiteral(", "))));
+    TRowLoader load(Session, loaded, QStringList{key} + columns, metaTypes);
+    for (const QVariantList &row : rows)
+        load.Add(row);
+    load.Finish();
+    const int changed = Session.Execute(QStringLiteral("update %1 set %2 from %3 src where %1.%4=src.%4").arg(table, assign, loaded, key));
+    Session.Execute(QStringLiteral("drop table %1").arg(loaded));
+    return changed;
+}
+
+} // namespace
+
 int UpdateRowsSetwise(const QString &table, const QString &key, const QStringList &columns, const QStringList &types,
                       const std::vector<QVariantList> &rows)
 {
+    if (!Session.Dialect().FileDatabase())
+        return updateFromLoadedRows(table, key, columns, types, rows);
     // Ten rows a statement: a tenth of the round trips, and the server still finds each row by
     // its key (larger chunks measured no faster on either engine).
     constexpr size_t Chunk = 10;

@@ -274,4 +274,27 @@ TEST_P(ChangeLogTest, LoginsAndPasswordsAreKeptWithoutTheSecret)
               0);
 }
 
+// A whole sheet's history goes in at once (on the server as one bulk load): every row as
+// given, the keys following those already there, awkward texts and long names included.
+TEST_P(ChangeLogTest, ManyRowsWrittenAtOnceAreKeptExactly)
+{
+    TChangeLog::Event(ChangeAction::Login, QString(), QStringLiteral("登录"));
+    QVector<RChange> rows;
+    QVector<Row> expected;
+    const QString longField(60, QLatin1Char('f'));
+    for (int i = 0; i < 150; ++i) {
+        const QString old = i % 3 == 0 ? QString() : QStringLiteral("旧\t%1\n\\N").arg(i);
+        const QVariant emp = i % 5 == 0 ? QVariant() : QVariant(i);
+        rows << RChange{QStringLiteral("gz_accoutable1"), QString::number(i), emp, i == 7 ? longField : QStringLiteral("基本工资"),
+                        old.isNull() ? QVariant() : QVariant(old), QString::number(i * 1.5), ChangeAction::Update};
+        expected << Row{QStringLiteral("gz_accoutable1"), QString::number(i), i == 7 ? longField.left(50) : QStringLiteral("基本工资"),
+                        old, QString::number(i * 1.5), ChangeAction::Update, emp.isNull() ? 0 : i};
+    }
+    InTransaction([&] { TChangeLog::Write(rows); });
+    EXPECT_EQ(history(QStringLiteral("TableName='gz_accoutable1'")), expected);
+    EXPECT_EQ(VarToInt(Session.SelectValue(QStringLiteral("select count(*) from changelog where EmpId is null and TableName='gz_accoutable1'"))), 30);
+    EXPECT_EQ(VarToInt(Session.SelectValue(QStringLiteral("select count(distinct Id) from changelog"))), 151);
+    EXPECT_EQ(VarToInt(Session.SelectValue(QStringLiteral("select count(*) from changelog where LoginId='sa' and At is not null"))), 151);
+}
+
 INSTANTIATE_ENGINES(ChangeLogTest);

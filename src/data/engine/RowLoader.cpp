@@ -1,6 +1,7 @@
 #include "data/engine/RowLoader.h"
 
 #include "data/engine/Database.h"
+#include "data/hxLib.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -89,6 +90,16 @@ void TRowLoader::AppendCopyField(QByteArray &out, const QVariant &v, QMetaType::
         // The shortest text that reads back as the same double.
         out += QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
         return;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        // Dates in the one stored shape, as the session binds them; an empty date is NULL.
+        const QDateTime dt = v.typeId() == QMetaType::QDate ? WallClock(v.toDate()) : v.toDateTime();
+        if (dt.date().isValid())
+            appendEscaped(out, DateTimeText(dt).toUtf8());
+        else
+            out += "\\N";
+        return;
+    }
     case QMetaType::QByteArray: {
         // Bytes in the server's hex form; the backslash of "\x" escaped for the stream.
         out += "\\\\x";
