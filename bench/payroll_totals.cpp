@@ -37,6 +37,10 @@ void fill(RgzAccount &account)
                          MakeParam(QStringLiteral("Salt"), m * 13)});
     }
     Session.Execute(QStringLiteral("insert into %1(Id, MonthempId) select Id, Id from gz_monthemp").arg(account.Acountable));
+    // Planned for their size, as the program leaves its tables after writing many rows (month
+    // creation, copy, import); without statistics the server takes the 600,000 rows for a few
+    // and joins them row by row.
+    Session.RefreshStatistics({QStringLiteral("gz_month"), QStringLiteral("gz_monthemp"), account.Acountable});
 }
 
 // Connects to the engine and, the first time, fills it.
