@@ -10,6 +10,8 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -45,6 +47,32 @@ QStringList columnsOf(TDatabase &db, const QString &table, QSqlRecord *rec = nul
     return cols;
 }
 
+// A number as QByteArray::number(d, 'g', 15) writes it. Most stored amounts have few digits:
+// their shortest exact text is already that text, and is found much faster.
+void appendG15(QByteArray &out, double d)
+{
+    const double a = std::fabs(d);
+    if (a >= 1e-4 && a < 1e15) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+        if (r.ec == std::errc()) {
+            int digits = 0;
+            bool significant = false;
+            for (const char *p = buf; p != r.ptr; ++p) {
+                if (*p < '0' || *p > '9')
+                    continue;
+                significant = significant || *p != '0';
+                digits += significant ? 1 : 0;
+            }
+            if (digits <= 15) {
+                out.append(buf, r.ptr - buf);
+                return;
+            }
+        }
+    }
+    out += QByteArray::number(d, 'g', 15);
+}
+
 // One cell as text that both engines give alike for the same stored value.
 void appendCell(QByteArray &out, const QVariant &v, QMetaType::Type columnType)
 {
@@ -55,7 +83,7 @@ void appendCell(QByteArray &out, const QVariant &v, QMetaType::Type columnType)
     } else if (columnType == QMetaType::Bool) {
         out += VarToBool(v) ? "1" : "0";
     } else if (columnType == QMetaType::Double || v.typeId() == QMetaType::Double) {
-        out += QByteArray::number(v.toDouble(), 'g', 15);
+        appendG15(out, v.toDouble());
     } else if (v.typeId() == QMetaType::QDateTime) {
         out += DateTimeText(v.toDateTime()).toUtf8();
     } else if (v.typeId() == QMetaType::QByteArray) {
@@ -250,7 +278,11 @@ QList<RTableSum> TDatabaseCopy::Copy(TDatabase &from, TDatabase &to, const TProg
             ++i;
             if (!existing.contains(t))
                 createLike(from, to, t);
+            // The table's lookup indexes are built once its rows are in.
+            const QStringList indexes = TRowLoader::DropIndexesForLoad(to, t);
             sums << copyTable(from, to, t, QStringLiteral("(%1/%2)").arg(i).arg(tables.size()), progress);
+            for (const QString &index : indexes)
+                to.Execute(index);
             // The comparison below, and the first work on the copy, are planned for its size.
             to.RefreshStatistics({t});
         }

@@ -41,8 +41,12 @@ TEST_P(DatabaseCopyTest, FileToServerAndBackGivesIdenticalTables)
     // A double that needs all its digits.
     file.Execute(QStringLiteral("insert into gz_accoutable1 values (2, 2, 0.1 + 0.2, '')"));
 
+    const QString indexCount = QStringLiteral("select count(*) from pg_indexes where schemaname = current_schema()");
+    const int indexesBefore = VarToInt(server.SelectValue(indexCount));
     TDatabaseCopy::Copy(file, server);
     EXPECT_EQ(TDatabaseCopy::Compare(TDatabaseCopy::Summarize(file), TDatabaseCopy::Summarize(server)), QString());
+    // Every index is there again after the load (the new salary table's key and lookup too).
+    EXPECT_EQ(VarToInt(server.SelectValue(indexCount)), indexesBefore + 2);
     EXPECT_EQ(VarToStr(server.SelectValue(QStringLiteral("select F2 from gz_accoutable1"))), QStringLiteral("0012"));
     EXPECT_TRUE(server.SelectValue(QStringLiteral("select Birthday from employee where Id=2")).isNull());
     EXPECT_EQ(VarToStr(server.SelectValue(QStringLiteral("select Name from employee where Id=3"))), awkward);

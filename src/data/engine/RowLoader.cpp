@@ -5,6 +5,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <charconv>
 #include <libpq-fe.h>
 
 namespace {
@@ -71,6 +72,25 @@ TRowLoader::~TRowLoader()
         endCopy("abandoned");
 }
 
+QStringList TRowLoader::DropIndexesForLoad(TDatabase &db, const QString &table)
+{
+    if (db.Dialect().FileDatabase())
+        return {};
+    QStringList names, make;
+    QSqlQuery q = db.Select(QStringLiteral("select c.relname, pg_get_indexdef(i.indexrelid) from pg_index i "
+                                           "join pg_class c on c.oid = i.indexrelid where i.indrelid = to_regclass(:T) "
+                                           "and not exists (select 1 from pg_constraint k where k.conindid = i.indexrelid) "
+                                           "order by c.relname"),
+                            {MakeParam(QStringLiteral("T"), table)});
+    while (q.next()) {
+        names << q.value(0).toString();
+        make << q.value(1).toString();
+    }
+    for (const QString &n : std::as_const(names))
+        db.Execute(QStringLiteral("drop index \"%1\"").arg(n));
+    return make;
+}
+
 void TRowLoader::AppendCopyField(QByteArray &out, const QVariant &v, QMetaType::Type columnType)
 {
     if (v.isNull() || !v.isValid()) {
@@ -86,10 +106,16 @@ void TRowLoader::AppendCopyField(QByteArray &out, const QVariant &v, QMetaType::
     case QMetaType::LongLong:
         out += QByteArray::number(v.toLongLong());
         return;
-    case QMetaType::Double:
+    case QMetaType::Double: {
         // The shortest text that reads back as the same double.
-        out += QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v.toDouble());
+        if (r.ec == std::errc())
+            out.append(buf, r.ptr - buf);
+        else
+            out += QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
         return;
+    }
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
         // Dates in the one stored shape, as the session binds them; an empty date is NULL.

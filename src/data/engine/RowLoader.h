@@ -29,6 +29,11 @@ public:
     // Sends what is left and ends the load; failures raise EDatabaseError.
     void Finish();
 
+    // Drops the secondary indexes of a table (not those behind its key and constraints) where
+    // building them after a bulk load is faster than keeping them up to date row by row (the
+    // server); returns the statements that make them again. Call inside the load's transaction.
+    static QStringList DropIndexesForLoad(TDatabase &db, const QString &table);
+
     // A value in the server's COPY text form (tab-separated fields), appended to out.
     static void AppendCopyField(QByteArray &out, const QVariant &v, QMetaType::Type columnType);
 
