@@ -18,6 +18,8 @@ struct TDemoContext {
     int Employees = 200;          // --employees N
     QRandomGenerator Rng{20261212};
     std::function<void(const QString &)> Progress = [](const QString &) {};
+    // After each step: its name and how long it took with the statistics taken after it.
+    std::function<void(const QString &, qint64 ms)> StepDone = [](const QString &, qint64) {};
 };
 
 struct TDemoStep {

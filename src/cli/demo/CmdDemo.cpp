@@ -36,10 +36,12 @@ bool RunDemo(TDemoContext &ctx, QString *error)
     try {
         InTransaction([&] {
             for (const TDemoStep &s : steps) {
-                ctx.Progress(s.name);
+                QElapsedTimer t;
+                t.start();
                 s.run(ctx);
                 // The next steps read what this one wrote, in the same transaction.
                 Session.RefreshStatistics(TSchema::TableNames(Session));
+                ctx.StepDone(s.name, t.elapsed());
             }
         });
     } catch (const std::exception &e) {
@@ -71,7 +73,8 @@ int runDemo(TCliContext &ctx)
     }
     QElapsedTimer t;
     t.start();
-    demo.Progress = [&](const QString &step) { CliErr(QStringLiteral("  %1 ...\n").arg(step)); };
+    demo.Progress = [&](const QString &step) { CliErr(QStringLiteral("    %1\n").arg(step)); };
+    demo.StepDone = [&](const QString &step, qint64 ms) { CliErr(QStringLiteral("  %1 ... %2 ms\n").arg(step).arg(ms)); };
     QString err;
     if (!RunDemo(demo, &err)) {
         CliErr(QStringLiteral("示例数据未写入: %1\n").arg(err));
