@@ -2,6 +2,7 @@
 #include "cli/CliCommand.h"
 #include "cli/Demo.h"
 
+#include "data/ChangeLog.h"
 #include "data/engine/Database.h"
 #include "data/engine/Schema.h"
 #include "data/hxLib.h"
@@ -34,7 +35,9 @@ bool RunDemo(TDemoContext &ctx, QString *error)
     std::vector<TDemoStep> steps = DemoSteps();
     std::stable_sort(steps.begin(), steps.end(), [](const TDemoStep &a, const TDemoStep &b) { return a.order < b.order; });
     try {
-        InTransaction([&] {
+        // The history of the records the steps write goes in a few long statements at the end,
+        // not some per record.
+        InTransaction([&] { TChangeLog::Batched([&] {
             for (const TDemoStep &s : steps) {
                 QElapsedTimer t;
                 t.start();
@@ -43,7 +46,7 @@ bool RunDemo(TDemoContext &ctx, QString *error)
                 Session.RefreshStatistics(TSchema::TableNames(Session));
                 ctx.StepDone(s.name, t.elapsed());
             }
-        });
+        }); });
     } catch (const std::exception &e) {
         if (error)
             *error = QString::fromUtf8(e.what());

@@ -5,6 +5,7 @@
 
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
+#include "data/records/InsertBatch.h"
 #include "modules/CertificateSet.h"
 #include "modules/ContractSet.h"
 
@@ -48,6 +49,8 @@ void addContracts(TDemoContext &c)
     contracts.SearchKey(-1);   // an empty list to append to
     TCertificateSet certs;
     certs.SearchKey(-1);
+    // The new rows go many to a statement.
+    TInsertBatch batch({contracts.Table().Table, certs.Table().Table});
     const QDate today = QDate::currentDate();
     const QStringList certNames = {QStringLiteral("机动车驾驶证"), QStringLiteral("会计从业资格证"), QStringLiteral("电工操作证"),
                                    QStringLiteral("英语六级证书"), QStringLiteral("职称证书")};

@@ -7,6 +7,7 @@
 
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
+#include "data/records/InsertBatch.h"
 #include "personnel/EmpPicture.h"
 #include "personnel/EmpSubRecordSet.h"
 #include "modules/RewardSet.h"
@@ -135,6 +136,8 @@ void addSubRecords(TDemoContext &c)
     relations.SearchKey(-1);   // empty lists to append to
     schooling.SearchKey(-1);
     work.SearchKey(-1);
+    // The new rows go many to a statement.
+    TInsertBatch batch({relations.Table().Table, schooling.Table().Table, work.Table().Table});
     QSqlQuery q = Session.Select(QStringLiteral(
         "select e.Id, e.Name, e.Sex, e.Birthday, e.IsMry, e.Diploma, e.School, ej.JoinDate "
         "from employee e, empjoin ej where e.Id=ej.EmpId order by e.Id"));
@@ -198,6 +201,7 @@ void addSubRecords(TDemoContext &c)
             from = to.addDays(15);
         }
     }
+    batch.Flush();
     addDocuments();
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
+#include "data/records/InsertBatch.h"
 #include "modules/PostmoveSet.h"
 #include "modules/RewardSet.h"
 #include "modules/TestSet.h"
@@ -63,6 +64,9 @@ void addPersonnelEvents(TDemoContext &c)
     rewards.SearchKey(-1);
     TTestSet tests;
     tests.SearchKey(-1);
+    // Leaves, rewards and assessments go many to a statement (a transfer reads the transfers
+    // stored before it: those are written one by one).
+    TInsertBatch batch({leaves.Table().Table, rewards.Table().Table, tests.Table().Table});
     int nMoves = 0, nLeaves = 0, nRewards = 0, nTests = 0;
     for (const TDemoEmployee &e : emps) {
         // One employee in six has moved once or twice since joining, oldest move first.

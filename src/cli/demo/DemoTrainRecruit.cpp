@@ -4,6 +4,7 @@
 
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
+#include "data/records/InsertBatch.h"
 #include "modules/TrainCourseSet.h"
 #include "modules/TrainOrganSet.h"
 #include "modules/TrainSet.h"
@@ -89,6 +90,8 @@ void addTrainRecruit(TDemoContext &c)
     const QStringList grades = {QStringLiteral("优秀"), QStringLiteral("良好"), QStringLiteral("合格"), QStringLiteral("不合格")};
     TTrainSet trains;
     trains.SearchKey(-1);
+    // The attendances go many to a statement.
+    TInsertBatch batch({trains.Table().Table});
     int nTrains = 0;
     for (const TDemoEmployee &e : emps) {
         if (stored.isEmpty() || c.Rng.bounded(3) != 0)

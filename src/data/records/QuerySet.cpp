@@ -1,5 +1,7 @@
 #include "data/records/QuerySet.h"
 
+#include "data/records/InsertBatch.h"
+
 #include "data/records/RecordSet.h"
 #include "data/ChangeLog.h"
 #include "data/engine/SqlDialect.h"
@@ -51,6 +53,9 @@ QStringList SqlParameterNames(const QString &sql)
 
 int TQuerySet::NewKey(const QString &table, const QString &keyColumn, const QStringList &references)
 {
+    // Rows a batch keeps back hold keys too: written first, and the batch reads its key again.
+    if (TInsertBatch *batch = TInsertBatch::Of(table))
+        batch->Forget(table);
     int top = VarToInt(Session.SelectValue(QStringLiteral("select max(%1) from %2").arg(keyColumn, table)));
     for (const QString &ref : references) {
         const int dot = ref.indexOf(QLatin1Char('.'));
@@ -111,7 +116,10 @@ bool TQuerySet::StoreRow(const TTableDef &table, const TDBParameters &extra)
     FlushEdits();
     TField *keyFld = FieldByName(table.KeyField);
     const int key = keyFld->AsInteger();
+    TInsertBatch *batch = TInsertBatch::Of(table.Table);
     if (key != 0) {
+        if (batch)
+            batch->Flush(table.Table);
         const TRowParams p = RowParams(table.UpdateSql, extra);
         return OneRowWrites([&] {
             TRowWatch watch(table.Table, table.KeyField, key);
@@ -119,15 +127,25 @@ bool TQuerySet::StoreRow(const TTableDef &table, const TDBParameters &extra)
             watch.Record();
         });
     }
-    const int newKey = InsertWithNewKey(table.Table, table.KeyField, [&](int k) {
+    int newKey;
+    if (batch) {
+        newKey = batch->NextKey(table);
         TDBParameters withKey = extra;
-        withKey.append(MakeParam(table.KeyField, k));
-        const TRowParams p = RowParams(table.InsertSql, withKey);
-        const int n = Session.Execute(table.InsertSql, p.params, p.blobs);
-        if (n == 1)
-            TRowWatch::Inserted(table.Table, table.KeyField, k);
-        return n;
-    }, table.KeyReferences);
+        withKey.append(MakeParam(table.KeyField, newKey));
+        batch->Add(table, newKey, RowParams(table.InsertSql, withKey));
+    } else {
+        newKey = InsertWithNewKey(table.Table, table.KeyField, [&](int k) {
+            TDBParameters withKey = extra;
+            withKey.append(MakeParam(table.KeyField, k));
+            const TRowParams p = RowParams(table.InsertSql, withKey);
+            const int n = Session.Execute(table.InsertSql, p.params, p.blobs);
+            // The history takes the new row's fields from the values just written, without
+            // reading the row back.
+            if (n == 1)
+                TRowWatch::Inserted(table.Table, table.KeyField, k, p.params);
+            return n;
+        }, table.KeyReferences);
+    }
     if (newKey == 0)
         return false;
     if (Editing()) {
@@ -145,6 +163,8 @@ bool TQuerySet::DeleteCurrentRow(const TTableDef &table)
     if (!Active() || IsEmpty())
         return false;
     CancelEdits();
+    if (TInsertBatch *batch = TInsertBatch::Of(table.Table))
+        batch->Flush(table.Table);
     const TRowParams p = RowParams(table.DeleteSql);
     const QVariant key = FieldByName(table.KeyField)->Value();
     if (!OneRowWrites([&] {
