@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct TDemoContext {
@@ -26,6 +27,10 @@ struct TDemoStep {
     int order = 0;                // 10 departments/employees, 20.. modules, 50.. payroll
     QString name;
     std::function<void(TDemoContext &)> run;
+    // The tables that get or lose many rows in this step: the planner's statistics of these
+    // are taken again after it, for the steps that follow (none: of every table). Every
+    // table's are taken after the last step.
+    std::optional<QStringList> grows = std::nullopt;
 };
 
 std::vector<TDemoStep> &DemoSteps();

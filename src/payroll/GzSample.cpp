@@ -2,6 +2,7 @@
 
 #include "data/engine/Database.h"
 #include "data/hxLib.h"
+#include "payroll/GzDbs.h"
 #include "payroll/GzFormula.h"
 #include "payroll/GzRowCalc.h"
 #include "payroll/GzTemplate.h"
@@ -193,45 +194,66 @@ int FillWageTaxMonth(const RgzAccount &a, const RgzAccountfields &typed, const T
                                  {MakeParam(QStringLiteral("YearX"), ym.Year), MakeParam(QStringLiteral("MonthX"), ym.Month)});
     while (q.next())
         rows.append({q.value(0).toInt(), q.value(1)});
-    // One statement per shape of row, values as the items hold them (rounded as if typed).
+    // The rows are written set-wise, one run of statements per shape of row (the items it
+    // sets), values as the items hold them (rounded as if typed).
+    struct TShape {
+        QStringList columns, types{QStringLiteral("integer")};
+        std::vector<QVariantList> rows;
+    };
+    QHash<QString, TShape> shapes;
+    QStringList order;   // shapes in the order of their first row
     auto write = [&](int id, const QList<QPair<const char *, double>> &values) {
-        QString assign;
-        TDBParameters p;
+        QStringList columns;
+        QVariantList row{id};
         for (const auto &[label, v] : values) {
             const RgzAccountfield f = byLabel.value(QString::fromUtf8(label));
             if (f.Id <= 0)
                 continue;
-            assign += QStringLiteral(", %1=:%1").arg(f.FieldName);
-            p.append(MakeParam(f.FieldName, TgzRowCalc::Entered(f, v)));
+            columns << f.FieldName;
+            row << TgzRowCalc::Entered(f, v);
         }
-        if (assign.isEmpty())
+        if (columns.isEmpty())
             return;
-        p.append(MakeParam(QStringLiteral("Id"), id));
-        Session.Execute(QStringLiteral("update %1 set %2 where Id=:Id").arg(a.Acountable, assign.mid(2)), p);
+        const QString key = columns.join(QLatin1Char(','));
+        auto it = shapes.find(key);
+        if (it == shapes.end()) {
+            it = shapes.insert(key, TShape{columns});
+            for (const QString &c : columns)
+                for (const RgzAccountfield &f : typed)
+                    if (f.FieldName == c)
+                        it->types << (f.FieldType == gzInteger ? QStringLiteral("integer") : QStringLiteral("float"));
+            order << key;
+        }
+        it->rows.push_back(std::move(row));
     };
+    for (const TRow &row : rows) {
+        QList<QPair<const char *, double>> v{
+            {"绩效工资", 300 + 50.0 * r.bounded(15)},
+            {"加班费", r.bounded(10) < 6 ? 0.0 : 40.0 * r.bounded(1, 25)},
+            {"其他补贴", 50.0 * r.bounded(5)},
+            {"其他扣款", r.bounded(10) < 8 ? 0.0 : 10.0 * r.bounded(1, 10)},
+        };
+        if (row.base.isNull()) {
+            // A quarter of the staff earn below the tax threshold in every month, the others
+            // (12,000 to 25,000 base pay) above it whatever their deductions; the insurance
+            // bases follow the pay within their bounds.
+            const bool low = r.bounded(4) == 0;
+            const double pay = low ? 2600 + 100.0 * r.bounded(5) : 12000 + 100.0 * r.bounded(130);
+            const double post = low ? 300 + 50.0 * r.bounded(5) : 1000 + 100.0 * r.bounded(20);
+            const double bases = std::clamp(std::round((pay + post) / 100) * 100, 4500.0, 36000.0);
+            v += {{"基本工资", pay}, {"岗位工资", post}, {"社保基数", bases}, {"公积金基数", bases}};
+            if (r.bounded(5) == 0)
+                v.append({"公积金比例", 8});
+        } else if (raise != 0) {
+            v.append({"基本工资", RoundShown(VarToFloat(row.base) * (1 + raise), 0)});
+        }
+        write(row.id, v);
+    }
     InTransaction([&] {
-        for (const TRow &row : rows) {
-            QList<QPair<const char *, double>> v{
-                {"绩效工资", 300 + 50.0 * r.bounded(15)},
-                {"加班费", r.bounded(10) < 6 ? 0.0 : 40.0 * r.bounded(1, 25)},
-                {"其他补贴", 50.0 * r.bounded(5)},
-                {"其他扣款", r.bounded(10) < 8 ? 0.0 : 10.0 * r.bounded(1, 10)},
-            };
-            if (row.base.isNull()) {
-                // A quarter of the staff earn below the tax threshold in every month, the others
-                // (12,000 to 25,000 base pay) above it whatever their deductions; the insurance
-                // bases follow the pay within their bounds.
-                const bool low = r.bounded(4) == 0;
-                const double pay = low ? 2600 + 100.0 * r.bounded(5) : 12000 + 100.0 * r.bounded(130);
-                const double post = low ? 300 + 50.0 * r.bounded(5) : 1000 + 100.0 * r.bounded(20);
-                const double bases = std::clamp(std::round((pay + post) / 100) * 100, 4500.0, 36000.0);
-                v += {{"基本工资", pay}, {"岗位工资", post}, {"社保基数", bases}, {"公积金基数", bases}};
-                if (r.bounded(5) == 0)
-                    v.append({"公积金比例", 8});
-            } else if (raise != 0) {
-                v.append({"基本工资", RoundShown(VarToFloat(row.base) * (1 + raise), 0)});
-            }
-            write(row.id, v);
+        for (const QString &key : std::as_const(order)) {
+            const TShape &s = *shapes.constFind(key);
+            if (UpdateRowsSetwise(a.Acountable, QStringLiteral("Id"), s.columns, s.types, s.rows) != int(s.rows.size()))
+                throw EDatabaseError(QStringLiteral("示例工资没有全部写入: 有的行已不存在"));
         }
     });
     return int(rows.size());

@@ -4,6 +4,8 @@
 #include "support/TestEngine.h"
 
 #include "data/ActionGuard.h"
+#include "data/ChangeLog.h"
+#include "data/records/InsertBatch.h"
 #include "data/records/RecordSet.h"
 #include "data/records/RecordSetModel.h"
 #include "data/records/SqlSet.h"
@@ -362,6 +364,77 @@ TEST_P(RecordSetTest, KeyAllocationRetriesAUniqueViolationOnce)
         return Session.Execute(QStringLiteral("insert into contracts(ContractId, ContractType) values(1, 'dup')"));
     }), EDatabaseError);
     EXPECT_EQ(calls, 2);
+}
+
+// New rows kept back by a batch: keys at once and in order, written in full (across several
+// statements), an update or a key allocated meanwhile first writes what is kept back, each
+// row recorded in the history; a failure leaves nothing behind; outside a transaction it refuses.
+TEST_P(RecordSetTest, BatchedInsertsKeepKeysValuesAndHistory)
+{
+    addEmployee(1, QStringLiteral("张三"), QStringLiteral("A01"));
+    addContract(5, 1, QStringLiteral("旧"));
+    TTestContractSet set;
+    set.Open(TTestContractSet::ListSql + QStringLiteral(" and 1=0"));
+    auto contract = [](const QString &type) {
+        RTestContract r;
+        r.EmpId = 1;
+        r.ContractType = type;
+        r.Invalidate = QDateTime(QDate(2026, 1, 31), QTime(0, 0));
+        return r;
+    };
+    QList<int> keys;
+    int raw = 0;
+    TChangeLog::Batched([&] {
+        InTransaction([&] {
+            TInsertBatch batch({QStringLiteral("contracts")});
+            for (int i = 0; i < 230; ++i) {
+                RTestContract r = contract(QStringLiteral("T%1").arg(i));
+                ASSERT_TRUE(set.Save(r));
+                keys << r.ContractId;
+                if (i == 150) {
+                    // A key taken around the batch: the rows kept back are written first.
+                    raw = TQuerySet::NewKey(QStringLiteral("contracts"), QStringLiteral("ContractId"));
+                    addContract(raw, 1, QStringLiteral("另"));
+                }
+            }
+            RTestContract first = contract(QStringLiteral("改"));
+            first.ContractId = keys.first();
+            ASSERT_TRUE(set.Save(first));   // an update writes the kept rows first
+        });
+    });
+    ASSERT_EQ(keys.size(), 230);
+    EXPECT_EQ(keys.first(), 6);
+    EXPECT_EQ(raw, 6 + 151);
+    EXPECT_EQ(keys.at(151), raw + 1);
+    EXPECT_EQ(contractCount(), 1 + 230 + 1);
+    EXPECT_EQ(VarToStr(Session.SelectValue(QStringLiteral("select ContractType from contracts where ContractId=:K"),
+                                           {MakeParam("K", keys.first())})),
+              QStringLiteral("改"));
+    EXPECT_EQ(VarToStr(Session.SelectValue(QStringLiteral("select ContractType from contracts where ContractId=:K"),
+                                           {MakeParam("K", keys.last())})),
+              QStringLiteral("T229"));
+    // Only the two rows written around the batch lack the date.
+    EXPECT_EQ(VarToInt(Session.SelectValue(QStringLiteral("select count(*) from contracts where Invalidate is null"))), 2);
+    EXPECT_EQ(VarToInt(Session.SelectValue(
+                  QStringLiteral("select count(*) from changelog where TableName='contracts' and Field='ContractType' "
+                                 "and Action=:A and NewValue like 'T%'"),
+                  {MakeParam("A", ChangeAction::Insert)})),
+              230);
+
+    EXPECT_THROW(InTransaction([&] {
+                     TInsertBatch batch({QStringLiteral("contracts")});
+                     RTestContract r = contract(QStringLiteral("回滚"));
+                     set.Save(r);
+                     throw EDatabaseError(QStringLiteral("中断"));
+                 }),
+                 EDatabaseError);
+    EXPECT_EQ(contractCount(), 232);
+    {
+        TInsertBatch batch({QStringLiteral("contracts")});
+        RTestContract r = contract(QStringLiteral("无事务"));
+        EXPECT_THROW(set.Save(r), EDatabaseError);
+    }
+    EXPECT_EQ(contractCount(), 232);
 }
 
 TEST_P(RecordSetTest, RefreshReturnsToTheSameKeyOrTheFirstRow)

@@ -43,7 +43,7 @@ bool RunDemo(TDemoContext &ctx, QString *error)
                 t.start();
                 s.run(ctx);
                 // The next steps read what this one wrote, in the same transaction.
-                Session.RefreshStatistics(TSchema::TableNames(Session));
+                Session.RefreshStatistics(s.grows && &s != &steps.back() ? *s.grows : TSchema::TableNames(Session));
                 ctx.StepDone(s.name, t.elapsed());
             }
         }); });

@@ -15,4 +15,4 @@ static TDemoRegistrar reg({5, QString::fromUtf8("公司信息"), [](TDemoContext
     if (!CompanyInfo.SaveCompany())
         throw std::runtime_error("company row not written");
     c.Progress(QString::fromUtf8("  公司信息: %1").arg(CompanyInfo.CompanyName));
-}});
+}, QStringList()});

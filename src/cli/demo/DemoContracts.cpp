@@ -111,6 +111,6 @@ void addContracts(TDemoContext &c)
     }
 }
 
-TDemoRegistrar reg({20, QStringLiteral("合同与证照"), addContracts});
+TDemoRegistrar reg({20, QStringLiteral("合同与证照"), addContracts, QStringList{QStringLiteral("contracts"), QStringLiteral("certificates")}});
 
 } // namespace

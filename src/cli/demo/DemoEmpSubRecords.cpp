@@ -205,8 +205,9 @@ void addSubRecords(TDemoContext &c)
     addDocuments();
 }
 
-TDemoRegistrar reg({12, QStringLiteral("家庭、工作经历与学习简历"), addSubRecords});
-TDemoRegistrar regSample({45, QStringLiteral("档案示例"), completeSample});
+TDemoRegistrar reg({12, QStringLiteral("家庭、工作经历与学习简历"), addSubRecords,
+                    QStringList{QStringLiteral("relationship"), QStringLiteral("education"), QStringLiteral("workstory"), QStringLiteral("empimages")}});
+TDemoRegistrar regSample({45, QStringLiteral("档案示例"), completeSample, QStringList()});
 
 } // namespace
 

@@ -251,6 +251,7 @@ void run(TDemoContext &c)
     }
 }
 
-TDemoRegistrar reg({10, QStringLiteral("部门与职员"), run});
+TDemoRegistrar reg({10, QStringLiteral("部门与职员"), run,
+                    QStringList{QStringLiteral("department"), QStringLiteral("employee"), QStringLiteral("empjoin"), QStringLiteral("empjout"), QStringLiteral("photo")}});
 
 } // namespace

@@ -22,6 +22,6 @@ void correctProfiles(TDemoContext &c)
     }
 }
 
-TDemoRegistrar reg({95, QStringLiteral("修改记录"), correctProfiles});
+TDemoRegistrar reg({95, QStringLiteral("修改记录"), correctProfiles, QStringList()});
 
 } // namespace

@@ -121,6 +121,8 @@ void runPayrollDemo(TDemoContext &c)
                    .arg(withDeductions));
 }
 
-TDemoRegistrar reg({50, QStringLiteral("工资账套与十二个月工资"), runPayrollDemo});
+// The month creation takes the statistics of the salary tables that it fills.
+TDemoRegistrar reg({50, QStringLiteral("工资账套与十二个月工资"), runPayrollDemo,
+                    QStringList{QStringLiteral("empdeduction"), QStringLiteral("gz_accountemp")}});
 
 } // namespace

@@ -140,6 +140,7 @@ void addPersonnelEvents(TDemoContext &c)
     c.Progress(QStringLiteral("调职 %1 条, 休假 %2 条, 奖惩 %3 条, 考核 %4 条").arg(nMoves).arg(nLeaves).arg(nRewards).arg(nTests));
 }
 
-TDemoRegistrar reg({25, QStringLiteral("调职、休假、奖惩与考核"), addPersonnelEvents});
+TDemoRegistrar reg({25, QStringLiteral("调职、休假、奖惩与考核"), addPersonnelEvents,
+                    QStringList{QStringLiteral("postmove"), QStringLiteral("vacation"), QStringLiteral("rewards"), QStringLiteral("tests")}});
 
 } // namespace

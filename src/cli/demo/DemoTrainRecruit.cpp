@@ -193,6 +193,6 @@ void addTrainRecruit(TDemoContext &c)
                    .arg(nTrials));
 }
 
-TDemoRegistrar reg({27, QStringLiteral("培训、招聘与试用"), addTrainRecruit});
+TDemoRegistrar reg({27, QStringLiteral("培训、招聘与试用"), addTrainRecruit, QStringList{QStringLiteral("trains")}});
 
 } // namespace

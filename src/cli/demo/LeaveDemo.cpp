@@ -65,6 +65,7 @@ void runLeaveDemo(TDemoContext &c)
     c.Progress(QStringLiteral("离职 %1 人, 其中复职 %2 人").arg(left).arg(back));
 }
 
-TDemoRegistrar reg({30, QString::fromUtf8("离职与复职"), runLeaveDemo});
+TDemoRegistrar reg({30, QString::fromUtf8("离职与复职"), runLeaveDemo,
+                    QStringList{QStringLiteral("employee"), QStringLiteral("empjout"), QStringLiteral("empback")}});
 
 } // namespace
