@@ -413,6 +413,9 @@ TEST_P(RecordSetTest, BatchedInsertsKeepKeysValuesAndHistory)
     EXPECT_EQ(VarToStr(Session.SelectValue(QStringLiteral("select ContractType from contracts where ContractId=:K"),
                                            {MakeParam("K", keys.last())})),
               QStringLiteral("T229"));
+    EXPECT_EQ(VarToDate(Session.SelectValue(QStringLiteral("select Invalidate from contracts where ContractId=:K"),
+                                            {MakeParam("K", keys.last())})),
+              QDate(2026, 1, 31));
     // Only the two rows written around the batch lack the date.
     EXPECT_EQ(VarToInt(Session.SelectValue(QStringLiteral("select count(*) from contracts where Invalidate is null"))), 2);
     EXPECT_EQ(VarToInt(Session.SelectValue(

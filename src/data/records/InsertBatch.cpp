@@ -1,6 +1,7 @@
 #include "data/records/InsertBatch.h"
 
 #include "data/ChangeLog.h"
+#include "data/engine/RowLoader.h"
 #include "data/engine/SqlDialect.h"
 #include "data/hxLib.h"
 
@@ -9,23 +10,37 @@
 #include <exception>
 
 namespace {
-QList<TInsertBatch *> running;
-} // namespace
 
-QString MultiRowInsertSql(const QString &single, int rows)
+QList<TInsertBatch *> running;
+
+// The columns of "insert into t(a, b)values(:a, :b)" with the parameter that fills each; empty
+// when a value is anything but a plain parameter.
+QList<QPair<QString, QString>> insertColumns(const QString &sql)
 {
-    const int open = int(single.indexOf(QLatin1String("values("), 0, Qt::CaseInsensitive)) + 6;
-    const QString tuple = single.mid(open);
-    static const QRegularExpression placeholder(QStringLiteral(":(\\w+)"));
-    QStringList tuples;
-    tuples.reserve(rows);
-    for (int i = 0; i < rows; ++i)
-        tuples << QString(tuple).replace(placeholder, QStringLiteral(":\\1_%1").arg(i));
-    return single.left(open) + tuples.join(QLatin1Char(','));
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*insert\\s+into\\s+\\w+\\s*\\(([^)]*)\\)\\s*values\\s*\\(([^)]*)\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = shape.match(sql);
+    if (!m.hasMatch())
+        return {};
+    const QStringList cols = m.captured(1).split(QLatin1Char(',')), values = m.captured(2).split(QLatin1Char(','));
+    if (cols.size() != values.size())
+        return {};
+    QList<QPair<QString, QString>> out;
+    static const QRegularExpression param(QStringLiteral("^:(\\w+)$"));
+    for (int i = 0; i < cols.size(); ++i) {
+        const QRegularExpressionMatch p = param.match(values.at(i).trimmed());
+        if (!p.hasMatch())
+            return {};
+        out.append({cols.at(i).trimmed(), p.captured(1)});
+    }
+    return out;
 }
 
+} // namespace
+
 TInsertBatch::TInsertBatch(const QStringList &tables)
-    : m_rowsPerInsert(std::max(1, Session.Dialect().RowsPerInsert()))
+    : m_rowsPerWrite(Session.Dialect().RowsPerInsert() > 1 ? 1000 : 1)
 {
     for (const QString &t : tables)
         m_tables.insert(t.toLower(), TTable{t});
@@ -83,7 +98,7 @@ void TInsertBatch::Add(const TTableDef &def, int key, const TRowParams &row)
     t.insertSql = def.InsertSql;
     t.keys.append(key);
     t.rows.append(row);
-    if (t.rows.size() >= m_rowsPerInsert)
+    if (t.rows.size() >= m_rowsPerWrite)
         write(t);
 }
 
@@ -115,24 +130,50 @@ void TInsertBatch::write(TTable &t)
         return;
     const QVector<int> keys = std::exchange(t.keys, {});
     const QVector<TRowParams> rows = std::exchange(t.rows, {});
-    const int n = int(rows.size());
-    int written;
-    if (n == 1) {
-        written = Session.Execute(t.insertSql, rows.first().params, rows.first().blobs);
+    const QList<QPair<QString, QString>> columns = rows.size() > 1 ? insertColumns(t.insertSql) : QList<QPair<QString, QString>>();
+    if (columns.isEmpty()) {
+        for (const TRowParams &row : rows)
+            if (Session.Execute(t.insertSql, row.params, row.blobs) != 1)
+                throw EDatabaseError(QStringLiteral("%1 的新记录没有写入").arg(t.name));
     } else {
-        TDBParameters params;
-        TxDBParameters blobs;
-        for (int i = 0; i < n; ++i) {
-            const QString suffix = QStringLiteral("_%1").arg(i);
-            for (const TDBParameter &p : rows.at(i).params)
-                params.append(MakeParam(p.Name + suffix, p.Value));
-            for (const TxDBParameter &b : rows.at(i).blobs)
-                blobs.append(MakeBlobParam(b.Name + suffix, b.Bytes));
+        // Each row's values in the order of the columns, as the session's bulk loader takes them.
+        QStringList names;
+        QList<QMetaType::Type> types;
+        for (const auto &c : columns) {
+            names << c.first;
+            types << QMetaType::UnknownType;
         }
-        written = Session.Execute(MultiRowInsertSql(t.insertSql, n), params, blobs);
+        QList<QVariantList> values;
+        values.reserve(rows.size());
+        for (const TRowParams &row : rows) {
+            QVariantList v;
+            v.reserve(columns.size());
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                QVariant x;
+                for (const TDBParameter &p : row.params)
+                    if (p.Name.compare(columns.at(i).second, Qt::CaseInsensitive) == 0) {
+                        x = p.Value;
+                        break;
+                    }
+                for (const TxDBParameter &b : row.blobs)
+                    if (b.Name.compare(columns.at(i).second, Qt::CaseInsensitive) == 0) {
+                        x = b.Bytes.isNull() ? QByteArray("") : b.Bytes;
+                        break;
+                    }
+                // A null text is stored as NULL, as the statement would store it.
+                if (x.typeId() == QMetaType::QString && x.toString().isNull())
+                    x = QVariant();
+                if (types[i] == QMetaType::UnknownType && !x.isNull())
+                    types[i] = QMetaType::Type(x.typeId());
+                v << x;
+            }
+            values << v;
+        }
+        TRowLoader loader(Session, t.name, names, types);
+        for (const QVariantList &v : std::as_const(values))
+            loader.Add(v);
+        loader.Finish();
     }
-    if (written != n)
-        throw EDatabaseError(QStringLiteral("%1 的新记录只写入了 %2 条 (应为 %3 条)").arg(t.name).arg(written).arg(n));
-    for (int i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < rows.size(); ++i)
         TRowWatch::Inserted(t.name, t.keyField, keys.at(i), rows.at(i).params);
 }

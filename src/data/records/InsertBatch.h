@@ -1,9 +1,10 @@
 #pragma once
 // TInsertBatch: new rows of some tables written together while it lives. The sets' own saves
 // (TModuleSet::Save and the checks of their Store) run as always; only the statement changes:
-// the keys are read once per table under its lock and counted up, and the rows go as many to
-// an insert statement as the engine takes (the dialect's RowsPerInsert; the file engine keeps
-// one prepared row per statement), their history from the values written.
+// the keys are read once per table under its lock and counted up, and where the engine takes
+// many rows to a statement (the dialect's RowsPerInsert) the rows go a thousand at a time
+// through the session's bulk loader (TRowLoader); the file engine keeps one prepared row per
+// statement. Their history comes from the values written.
 //
 //   InTransaction([&] {
 //       TInsertBatch batch({QStringLiteral("relationship"), QStringLiteral("education")});
@@ -57,9 +58,5 @@ private:
     void write(TTable &t);
 
     QHash<QString, TTable> m_tables;   // by lower-case name
-    int m_rowsPerInsert;
+    int m_rowsPerWrite;   // rows kept back before they are written
 };
-
-// "insert into t(a, b)values(:a, :b)" made into an insert of rows rows, the placeholders of
-// row i named "a_i".
-QString MultiRowInsertSql(const QString &single, int rows);
