@@ -37,7 +37,8 @@ int updateFromLoadedRows(const QString &table, const QString &key, const QString
                          const std::vector<QVariantList> &rows)
 {
     const TSqlDialect &d = Session.Dialect();
-    const QString loaded = QStringLiteral("setwise_rows");
+    // In the session's own schema of temporary tables, never one of the database's.
+    const QString loaded = QStringLiteral("pg_temp.setwise_rows");
     QStringList defs{QStringLiteral("%1 %2").arg(key, d.MapDdlTypes(types.value(0)))};
     QList<QMetaType::Type> metaTypes{QMetaType::Int};
     QString assign;

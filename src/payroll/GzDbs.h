@@ -14,8 +14,8 @@
 bool AllOrNothing(const std::function<bool()> &fn);
 // A statement that must touch exactly one row: true when it did.
 bool ExecuteOne(const QString &sql, const TDBParameters &params = {});
-// Updates many rows of a table by key in few statements, a chunk of rows each (one round trip
-// per chunk instead of per row): rows[i] holds the key and then one value per column; types
+// Updates many rows of a table by key in few statements (the file engine: a chunk of rows each;
+// the server: all rows loaded at once and one update): rows[i] holds the key and then one value per column; types
 // are the columns' neutral type words ("integer", "float", "varchar(50)"), keyType first.
 // Returns the number of rows the statements changed.
 int UpdateRowsSetwise(const QString &table, const QString &key, const QStringList &columns, const QStringList &types,

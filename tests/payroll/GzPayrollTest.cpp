@@ -448,8 +448,8 @@ TEST_P(GzPayrollTest, TwoSheetsOnOneMonthMergeTheirChanges)
     EXPECT_EQ(B.LastSavedRows(), 0);
 }
 
-// A save of many rows writes them set-wise, a chunk per statement: numbers, texts (leading
-// zeros kept) and empty values arrive as typed, in every chunk.
+// A save of many rows writes them set-wise (in chunks, or on the server all at once): numbers,
+// texts (leading zeros kept) and empty values arrive as typed, in every row.
 TEST_P(GzPayrollTest, ManyRowsAreWrittenSetwise)
 {
     const RgzAccount a = NewTestAccount("A");
