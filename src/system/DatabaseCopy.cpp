@@ -1,6 +1,7 @@
 #include "system/DatabaseCopy.h"
 
 #include "data/engine/Database.h"
+#include "data/engine/DirectRows.h"
 #include "data/engine/RowLoader.h"
 #include "data/engine/Schema.h"
 #include "data/hxLib.h"
@@ -194,12 +195,15 @@ RTableSum copyTable(TDatabase &from, TDatabase &to, const QString &table, const 
     if (!cols.isEmpty())
         loader.emplace(to, table, cols, types);
     QSqlQuery q = from.Select(QStringLiteral("select %1 from %2").arg(names.join(QLatin1Char(',')), table));
+    // A file read straight from the engine's statement (the same values, without the driver's
+    // row cache).
+    const std::unique_ptr<TDirectRows> direct = TDirectRows::For(q);
     QList<QVariant> read(sourceCols.size()), values(cols.size());
     QByteArray row;
-    while (q.next()) {
+    while (direct ? direct->Next() : q.next()) {
         row.clear();
         for (int i = 0; i < sourceCols.size(); ++i) {
-            read[i] = q.value(i);
+            read[i] = direct ? direct->Value(i) : q.value(i);
             appendCell(row, read.at(i), sourceTypes.at(i));
         }
         sum.Checksum += fnv1a(row);
