@@ -144,8 +144,18 @@ QString DateText(const QDate &d)
 QString DateTimeText(const QDateTime &dt)
 {
     // A local date-time in a daylight-saving gap is "invalid" but still knows its date and
-    // time; only the wall clock matters here.
-    return dt.date().isValid() ? WallClock(dt.date(), dt.time()).toString(QLatin1String(LongDateFormat)) : QString();
+    // time; only the wall clock matters here. By hand, as DateText: every date a statement
+    // binds comes through here.
+    if (!dt.date().isValid())
+        return QString();
+    const QTime t = dt.time();
+    const QString date = DateText(dt.date());
+    if (!t.isValid() || date.size() != 10)
+        return WallClock(dt.date(), t).toString(QLatin1String(LongDateFormat));
+    const int h = t.hour(), mi = t.minute(), se = t.second();
+    const char time[9] = {' ', char('0' + h / 10), char('0' + h % 10), ':', char('0' + mi / 10), char('0' + mi % 10), ':',
+                          char('0' + se / 10), char('0' + se % 10)};
+    return date + QLatin1String(time, 9);
 }
 
 // The date of a parsed text from the captures of its year, month and day, and the time from

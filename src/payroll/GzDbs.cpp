@@ -82,27 +82,41 @@ int UpdateRowsSetwise(const QString &table, const QString &key, const QStringLis
     QStringList mapped;
     for (const QString &t : types)
         mapped << d.MapDdlTypes(t);
-    int changed = 0;
-    for (size_t first = 0; first < rows.size(); first += Chunk) {
-        const size_t n = std::min(Chunk, rows.size() - first);
+    // The placeholder names and the statement of a full chunk are made once: only the last,
+    // shorter chunk has a text of its own.
+    const size_t width = size_t(columns.size()) + 1;
+    std::vector<QString> names;
+    names.reserve(Chunk * width);
+    for (size_t r = 0; r < Chunk; ++r)
+        for (size_t c = 0; c < width; ++c)
+            names.push_back(QStringLiteral("v%1_%2").arg(r).arg(c));
+    auto statement = [&](size_t n) {
         QString values;
-        TDBParameters params;
-        params.reserve(int(n) * (int(columns.size()) + 1));
         for (size_t r = 0; r < n; ++r) {
-            const QVariantList &row = rows[first + r];
             values += r == 0 ? QStringLiteral("(") : QStringLiteral(", (");
-            for (int c = 0; c < row.size(); ++c) {
-                const QString name = QStringLiteral("v%1_%2").arg(r).arg(c);
+            for (size_t c = 0; c < width; ++c) {
+                const QString &name = names[r * width + c];
                 if (c > 0)
                     values += QStringLiteral(", ");
-                values += r == 0 ? QStringLiteral("cast(:%1 as %2)").arg(name, mapped.value(c)) : QLatin1Char(':') + name;
-                params.append(MakeParam(name, row.at(c)));
+                values += r == 0 ? QStringLiteral("cast(:%1 as %2)").arg(name, mapped.value(int(c))) : QLatin1Char(':') + name;
             }
             values += QLatin1Char(')');
         }
-        changed += Session.Execute(QStringLiteral("update %1 set %2 from (select %3 from (values %4) v) src where %1.%5=src.%5")
-                                       .arg(table, assign, select, values, key),
-                                   params);
+        return QStringLiteral("update %1 set %2 from (select %3 from (values %4) v) src where %1.%5=src.%5")
+            .arg(table, assign, select, values, key);
+    };
+    const QString full = statement(Chunk);
+    int changed = 0;
+    for (size_t first = 0; first < rows.size(); first += Chunk) {
+        const size_t n = std::min(Chunk, rows.size() - first);
+        TDBParameters params;
+        params.reserve(int(n * width));
+        for (size_t r = 0; r < n; ++r) {
+            const QVariantList &row = rows[first + r];
+            for (size_t c = 0; c < width && c < size_t(row.size()); ++c)
+                params.append(MakeParam(names[r * width + c], row.at(int(c))));
+        }
+        changed += Session.Execute(n == Chunk ? full : statement(n), params);
     }
     return changed;
 }

@@ -112,6 +112,9 @@ TEST(Dates, FixedFormatsWhateverTheLocale)
     EXPECT_EQ(DateTimeText(QDateTime(QDate(2011, 1, 2), QTime(3, 4, 5))), QStringLiteral("2011-01-02 03:04:05"));
     EXPECT_EQ(DateText(QDate()), QString());
     EXPECT_EQ(DateTimeText(QDateTime()), QString());
+    for (const QDateTime &at : {QDateTime(QDate(1, 1, 1), QTime(0, 0)), QDateTime(QDate(999, 9, 9), QTime(9, 5, 7)),
+                                QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)), QDateTime(QDate(9999, 12, 31), QTime(12, 0))})
+        EXPECT_EQ(DateTimeText(at), at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     for (const QDate &day : {QDate(1, 1, 1), QDate(999, 9, 9), QDate(1941, 3, 15), QDate(9999, 12, 31), QDate(10000, 1, 1),
                              QDate(-44, 3, 15)})
         EXPECT_EQ(DateText(day), day.toString(QStringLiteral("yyyy-MM-dd")));
