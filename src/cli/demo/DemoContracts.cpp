@@ -10,6 +10,7 @@
 #include "modules/ContractSet.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSqlQuery>
@@ -19,10 +20,22 @@ namespace {
 QDateTime day(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
 
 // A card-like picture in the certificate's colour (drawn without fonts, so no display is needed).
+// The draws are those of every card (the rest of the sample follows from them); the picture is
+// one of twelve shades, each made once: encoding a picture for every certificate took most of
+// this step.
 QByteArray cardPicture(QRandomGenerator &rng)
 {
+    const int hue = int(rng.bounded(360));
+    int lines[5];
+    for (int &l : lines)
+        l = int(rng.bounded(80));
+    static QHash<int, QByteArray> made;
+    const int shade = hue / 30;
+    const auto known = made.constFind(shade);
+    if (known != made.cend())
+        return *known;
     QImage img(360, 240, QImage::Format_RGB32);
-    const QColor base = QColor::fromHsv(int(rng.bounded(360)), 60, 235);
+    const QColor base = QColor::fromHsv(shade * 30 + 15, 60, 235);
     img.fill(base);
     QPainter p(&img);
     p.setPen(QPen(base.darker(160), 4));
@@ -30,7 +43,7 @@ QByteArray cardPicture(QRandomGenerator &rng)
     p.fillRect(24, 40, 90, 120, base.darker(125));   // the photo
     p.setPen(QPen(base.darker(180), 3));
     for (int i = 0; i < 5; ++i)
-        p.drawLine(135, 52 + i * 26, 330 - int(rng.bounded(80)), 52 + i * 26);
+        p.drawLine(135, 52 + i * 26, 330 - lines[i], 52 + i * 26);
     p.setBrush(QColor(200, 40, 40, 160));
     p.setPen(Qt::NoPen);
     p.drawEllipse(QPoint(290, 185), 34, 34);         // the seal
@@ -39,6 +52,7 @@ QByteArray cardPicture(QRandomGenerator &rng)
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "JPG", 80);
+    made.insert(shade, bytes);
     return bytes;
 }
 
