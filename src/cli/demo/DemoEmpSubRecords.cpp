@@ -213,17 +213,27 @@ TDemoRegistrar regSample({45, QStringLiteral("档案示例"), completeSample, QS
 
 int DemoSampleEmployee()
 {
-    // Gallery and photo count least: the documents are added to whoever is chosen.
-    const char *const kinds[] = {"contracts x where x.EmpId", "certificates x where x.EmpId", "postmove x where x.EmpId",
-                                 "rewards x where x.EmpId", "vacation x where x.EmpId", "tests x where x.EmpId",
-                                 "Trains x where x.TrnEmpid", "Zpapply x where x.EmpId", "emptrials x where x.EmpId",
-                                 "workstory x where x.EmpId", "relationship x where x.EmpId", "education x where x.EmpId"};
+    // Gallery and photo count least: the documents are added to whoever is chosen. Each kind
+    // of record is read once as the set of employees who have one (a lookup per employee and
+    // kind took a second on the server with ten thousand employees).
+    const char *const kinds[][2] = {{"contracts", "EmpId"}, {"certificates", "EmpId"}, {"postmove", "EmpId"},
+                                    {"rewards", "EmpId"},   {"vacation", "EmpId"},     {"tests", "EmpId"},
+                                    {"Trains", "TrnEmpid"}, {"Zpapply", "EmpId"},      {"emptrials", "EmpId"},
+                                    {"workstory", "EmpId"}, {"relationship", "EmpId"}, {"education", "EmpId"},
+                                    {"photo", "EmpId"}};
+    QString joins;
     QStringList score;
-    for (const char *t : kinds)
-        score << QStringLiteral("case when exists(select 1 from %1=e.Id) then 2 else 0 end").arg(QString::fromLatin1(t));
-    score << QStringLiteral("case when exists(select 1 from photo x where x.EmpId=e.Id) then 1 else 0 end");
+    int k = 0;
+    for (const auto &kind : kinds) {
+        const QString alias = QStringLiteral("k%1").arg(++k);
+        joins += QStringLiteral(" left join (select distinct %1 as EmpId from %2) %3 on %3.EmpId=e.Id")
+                     .arg(QString::fromLatin1(kind[1]), QString::fromLatin1(kind[0]), alias);
+        score << QStringLiteral("case when %1.EmpId is null then 0 else %2 end")
+                     .arg(alias)
+                     .arg(qstrcmp(kind[0], "photo") == 0 ? 1 : 2);
+    }
     const int id = VarToInt(Session.SelectValue(
-        QStringLiteral("select top 1 e.Id from employee e where e.JoutId is null order by %1 desc, e.Id")
-            .arg(score.join(QLatin1String(" + ")))));
+        QStringLiteral("select top 1 e.Id from employee e%1 where e.JoutId is null order by %2 desc, e.Id")
+            .arg(joins, score.join(QLatin1String(" + ")))));
     return id > 0 ? id : 1;
 }
