@@ -76,10 +76,10 @@ QVariant empOf(const QString &table, const QString &keyColumn, const TRowImage &
     return v.isNull() ? QVariant() : QVariant(VarToInt(v));
 }
 
-// Rows per insert statement. The file engine looks a placeholder's name up along the list of
-// the statement's names, so a statement with many hundreds of them costs more than several
-// short ones; 25 rows (about 200 placeholders) measured fastest on both engines.
-constexpr int PerRow = 8;
+// Rows per insert statement, each with placeholders of its own: a name repeated in one
+// statement makes the file engine's driver look every placeholder up by name along the
+// statement's list, so the time and the operator are bound again for every row.
+constexpr int PerRow = 10;
 constexpr int Chunk = 25;
 // From this many rows on the server takes them as one bulk load.
 constexpr int ManyRows = 100;
@@ -88,14 +88,55 @@ QString insertText(int rows)
 {
     QString values;
     for (int r = 0; r < rows; ++r)
-        values += QStringLiteral("%1(:i%2, :At, :LoginId, :t%2, :r%2, :e%2, :f%2, :o%2, :n%2, :a%2)")
+        values += QStringLiteral("%1(:i%2, :w%2, :l%2, :t%2, :r%2, :e%2, :f%2, :o%2, :n%2, :a%2)")
                       .arg(r == 0 ? QString() : QStringLiteral(", "))
                       .arg(r);
     return QStringLiteral("insert into changelog(Id, At, LoginId, TableName, RecordId, EmpId, Field, OldValue, NewValue, "
                           "Action) values ") + values;
 }
 
+// The placeholder names of the rows of a statement, made once: names[r * PerRow + k].
+const QStringList &placeholderNames()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (int r = 0; r < Chunk; ++r)
+            for (const char c : {'i', 'w', 'l', 't', 'r', 'e', 'f', 'o', 'n', 'a'})
+                out << QLatin1Char(c) + QString::number(r);
+        return out;
+    }();
+    return names;
+}
+
 QString clipped(const QString &s, int n) { return s.size() > n ? s.left(n) : s; }
+
+// The identifying columns in lower case, as row images name them.
+const QStringList &identifyingLower()
+{
+    static const QStringList cols = [] {
+        QStringList out;
+        for (const QString &c : TChangeLog::IdentifyingColumns())
+            out << c.toLower();
+        return out;
+    }();
+    return cols;
+}
+
+// Whether the value of a column (named as a statement's parameter, any letter case) goes into
+// the history of a new row: an identifying column or one that names the employee. Writers
+// name their parameters the same way row after row, so each name is judged once.
+bool recordedOnInsert(const QString &name)
+{
+    thread_local QHash<QString, bool> known;
+    const auto it = known.constFind(name);
+    if (it != known.constEnd())
+        return *it;
+    const QString lower = name.toLower();
+    const bool recorded = lower == QLatin1String("empid") || lower == QLatin1String("trnempid")
+                          || identifyingLower().contains(lower);
+    known.insert(name, recorded);
+    return recorded;
+}
 
 } // namespace
 
@@ -184,7 +225,7 @@ void TChangeLog::Write(const QVector<RChange> &rows, const QString &loginId)
                             {QMetaType::LongLong, QMetaType::QDateTime, QMetaType::QString, QMetaType::QString,
                              QMetaType::QString, QMetaType::Int, QMetaType::QString, QMetaType::QString,
                              QMetaType::QString, QMetaType::QString});
-            QList<QVariant> row(PerRow + 2);
+            QList<QVariant> row(PerRow);
             row[1] = at;
             row[2] = who;
             for (const RChange &c : rows) {
@@ -201,24 +242,30 @@ void TChangeLog::Write(const QVector<RChange> &rows, const QString &loginId)
             load.Finish();
             return;
         }
+        const QStringList &names = placeholderNames();
+        // The time as the statement would bind it, made once for all rows.
+        const QVariant when(DateTimeText(at)), login(who);
+        QString texts[Chunk + 1];
         for (qsizetype first = 0; first < rows.size(); first += Chunk) {
             const int n = int(std::min<qsizetype>(Chunk, rows.size() - first));
+            QString &text = texts[n];
+            if (text.isEmpty())
+                text = insertText(n);
             TDBParameters p;
-            p.reserve(n * PerRow * 2 + 2);
-            p << MakeParam(QStringLiteral("At"), at) << MakeParam(QStringLiteral("LoginId"), who);
+            p.reserve(n * PerRow);
             for (int r = 0; r < n; ++r) {
                 const RChange &c = rows[first + r];
-                const QString s = QString::number(r);
-                p << MakeParam(QLatin1Char('i') + s, next++)
-                  << MakeParam(QLatin1Char('t') + s, c.Table)
-                  << MakeParam(QLatin1Char('r') + s, clipped(c.RecordId, 50))
-                  << MakeParam(QLatin1Char('e') + s, c.EmpId.isNull() ? QVariant() : QVariant(VarToInt(c.EmpId)))
-                  << MakeParam(QLatin1Char('f') + s, clipped(c.Field, 50))
-                  << MakeParam(QLatin1Char('o') + s, c.OldValue.isNull() ? QVariant() : QVariant(c.OldValue.toString()))
-                  << MakeParam(QLatin1Char('n') + s, c.NewValue.isNull() ? QVariant() : QVariant(c.NewValue.toString()))
-                  << MakeParam(QLatin1Char('a') + s, c.Action);
+                const QString *name = names.constData() + r * PerRow;
+                p << MakeParam(name[0], next++) << MakeParam(name[1], when) << MakeParam(name[2], login)
+                  << MakeParam(name[3], c.Table)
+                  << MakeParam(name[4], clipped(c.RecordId, 50))
+                  << MakeParam(name[5], c.EmpId.isNull() ? QVariant() : QVariant(VarToInt(c.EmpId)))
+                  << MakeParam(name[6], clipped(c.Field, 50))
+                  << MakeParam(name[7], c.OldValue.isNull() ? QVariant() : QVariant(c.OldValue.toString()))
+                  << MakeParam(name[8], c.NewValue.isNull() ? QVariant() : QVariant(c.NewValue.toString()))
+                  << MakeParam(name[9], c.Action);
             }
-            Session.Execute(insertText(n), p);
+            Session.Execute(text, p);
         }
     });
 }
@@ -278,9 +325,13 @@ void TRowWatch::Inserted(const QString &table, const QString &keyColumn, const Q
 void TRowWatch::Inserted(const QString &table, const QString &keyColumn, const QVariant &key,
                          const TDBParameters &values)
 {
-    // The row as it reads back: a null text and an invalid date are stored as NULL.
+    // The row as it reads back: a null text and an invalid date are stored as NULL. Of a new
+    // row only the key and the identifying fields (and whose employee it is) are recorded, so
+    // only those values are taken.
     TRowImage row;
     for (const TDBParameter &p : values) {
+        if (!recordedOnInsert(p.Name))
+            continue;
         QVariant v = p.Value;
         if ((v.typeId() == QMetaType::QString && v.toString().isNull())
             || (v.typeId() == QMetaType::QDate && !v.toDate().isValid())
@@ -357,9 +408,9 @@ QVector<RChange> TRowWatch::Differences(const QString &table, const QString &key
         const bool inserted = before.isEmpty();
         const QString action = inserted ? ChangeAction::Insert : ChangeAction::Delete;
         QStringList cols{key};
-        for (const QString &c : TChangeLog::IdentifyingColumns())
-            if (c.toLower() != key && row.contains(c.toLower()) && !row.value(c.toLower()).isNull())
-                cols << c.toLower();
+        for (const QString &c : identifyingLower())
+            if (c != key && !row.value(c).isNull())
+                cols << c;
         for (const QString &c : cols)
             add(c, inserted ? QVariant() : row.value(c), inserted ? row.value(c) : QVariant(), action);
         return out;

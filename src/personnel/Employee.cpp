@@ -5,6 +5,7 @@
 #include "data/ActionGuard.h"
 #include "data/ChangeLog.h"
 #include "data/engine/Database.h"
+#include "data/engine/RowLoader.h"
 #include "data/engine/SqlDialect.h"
 #include "data/hxLib.h"
 #include "data/records/RecordSet.h"
@@ -15,7 +16,6 @@
 #include "session/OperatorRightSet.h"
 #include "system/EmpLabels.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <utility>
 
@@ -718,11 +718,18 @@ TDBParameters employeeParams(const REmployee &e)
         MakeParam(QStringLiteral("Rewards"), e.Rewards), MakeParam(QStringLiteral("Techtitles"), e.Techtitles),
         MakeParam(QStringLiteral("Training"), e.Training), MakeParam(QStringLiteral("OtherNote"), e.OtherNote),
     };
+    // The names of the free fields, made once (an import builds these for every row).
+    static const QStringList s = {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S4"),
+                                  QStringLiteral("S5"), QStringLiteral("S6"), QStringLiteral("S7"), QStringLiteral("S8"),
+                                  QStringLiteral("S9"), QStringLiteral("S10"), QStringLiteral("S11"), QStringLiteral("S12")};
+    static const QStringList f = {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")};
+    static const QStringList d = {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")};
+    p.reserve(p.size() + 18 + 1);   // and the key, which the writers append
     for (int i = 0; i < 12; ++i)
-        p.append(MakeParam(QStringLiteral("S%1").arg(i + 1), e.S[size_t(i)]));
+        p.append(MakeParam(s[i], e.S[size_t(i)]));
     for (int i = 0; i < 3; ++i) {
-        p.append(MakeParam(QStringLiteral("F%1").arg(i + 1), e.F[size_t(i)]));
-        p.append(MakeParam(QStringLiteral("D%1").arg(i + 1), e.D[size_t(i)]));
+        p.append(MakeParam(f[i], e.F[size_t(i)]));
+        p.append(MakeParam(d[i], e.D[size_t(i)]));
     }
     return p;
 }
@@ -865,25 +872,31 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
 }
 
 namespace {
-// The insert of one row (":Name" placeholders in "values(...)") made into one of rows rows,
-// the placeholders of row i named "Name_i".
-QString multiRowInsert(const char *single, int rows)
+// Whether a value is stored as NULL when it is bound.
+bool boundAsNull(const QVariant &v)
 {
-    const QString sql = QString::fromLatin1(single);
-    const int open = int(sql.indexOf(QLatin1String("values("), 0, Qt::CaseInsensitive)) + 6;
-    const QString tuple = sql.mid(open);
-    static const QRegularExpression placeholder(QStringLiteral(":(\\w+)"));
-    QStringList tuples;
-    for (int i = 0; i < rows; ++i)
-        tuples << QString(tuple).replace(placeholder, QStringLiteral(":\\1_%1").arg(i));
-    return sql.left(open) + tuples.join(QLatin1Char(','));
+    return v.isNull() || (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull());
 }
 
-void appendNumbered(TDBParameters &to, const TDBParameters &params, int row)
+// Loads rows rows into table at once (on the server one COPY stream). params holds the
+// parameters of each row in turn, named after their columns, the same for every row.
+bool loadRows(const QString &table, const TDBParameters &params, int rows)
 {
-    const QString suffix = QStringLiteral("_%1").arg(row);
-    for (const TDBParameter &p : params)
-        to.append(MakeParam(p.Name + suffix, p.Value));
+    const int perRow = int(params.size()) / rows;
+    QStringList columns;
+    for (int k = 0; k < perRow; ++k)
+        columns << params[k].Name;
+    TRowLoader load(Session, table, columns, QList<QMetaType::Type>(perRow, QMetaType::UnknownType));
+    QList<QVariant> row(perRow);
+    for (int r = 0; r < rows; ++r) {
+        for (int k = 0; k < perRow; ++k) {
+            const QVariant &v = params[r * perRow + k].Value;
+            row[k] = boundAsNull(v) ? QVariant() : v;   // a null text is NULL, as when bound
+        }
+        load.Add(row);
+    }
+    load.Finish();
+    return true;
 }
 } // namespace
 
@@ -907,8 +920,8 @@ bool TNewEmployeeWriter::Add(REmployee &e, REmpjoin &j)
     ep.append(MakeParam(QStringLiteral("Id"), key));
     TRowWatch::Inserted(QStringLiteral("employee"), QStringLiteral("Id"), key, ep);
     TRowWatch::Inserted(QStringLiteral("empjoin"), QStringLiteral("EmpId"), key, jp);
-    appendNumbered(m_employees, ep, m_queued);
-    appendNumbered(m_joins, jp, m_queued);
+    m_employees += ep;
+    m_joins += jp;
     m_lastCode = j.Code;
     return ++m_queued < m_rowsPerInsert || Flush();
 }
@@ -919,12 +932,10 @@ bool TNewEmployeeWriter::Flush()
         return true;
     const int rows = std::exchange(m_queued, 0);
     const TDBParameters employees = std::exchange(m_employees, {}), joins = std::exchange(m_joins, {});
-    if (Session.Execute(multiRowInsert(kInsertEmployee, rows), employees) != rows)
-        return false;
+    loadRows(QStringLiteral("employee"), employees, rows);
     // With one row the file number that the unique index refuses is known.
-    return refusingRepeatedCode(rows == 1 ? m_lastCode : QString(), [&] {
-        return Session.Execute(multiRowInsert(kInsertEmpjoin, rows), joins) == rows;
-    });
+    return refusingRepeatedCode(rows == 1 ? m_lastCode : QString(),
+                                [&] { return loadRows(QStringLiteral("empjoin"), joins, rows); });
 }
 
 QString TEmployeeSet::ChangedMeanwhileText()

@@ -136,8 +136,9 @@ QVariant YearsSince(const QVariant &date, const QDate &today, int plus = 0);
 // Writes many new employees in the caller's transaction (import). The caller holds the locks
 // of employee and empjoin to the end of the transaction and has checked the file numbers (a
 // repeat is still refused by the unique index): the keys count up from one read of the first
-// free key, nothing is looked up per employee, and the rows go as many to a statement as the
-// engine's dialect takes.
+// free key, nothing is looked up per employee. Where the engine's dialect takes many rows to
+// an insert (the server) the rows are queued and loaded a batch at a time; the file engine
+// writes each row with its prepared single-row statements.
 class TNewEmployeeWriter {
 public:
     TNewEmployeeWriter();
@@ -151,6 +152,6 @@ private:
     int m_next = 0;
     int m_rowsPerInsert = 1;
     int m_queued = 0;
-    TDBParameters m_employees, m_joins;   // of the queued rows, names numbered by row
+    TDBParameters m_employees, m_joins;   // of the queued rows, one row after the other
     QString m_lastCode;
 };

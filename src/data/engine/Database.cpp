@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSet>
 
 TDatabase &Session = *new TDatabase;
 
@@ -252,8 +253,28 @@ namespace {
 // search for its names (reads included).
 struct TStatementText {
     QString text;
-    QStringList names;
+    QStringList names;     // parameter names met so far, in the order callers pass them
+    QStringList bound;     // the same with their colon, as they are bound
+    // Every placeholder of the text, collected on the first name not met before: a long
+    // statement (a multi-row insert has thousands) is then read once, not once per name.
+    QSet<QString> placeholders;
+    bool scanned = false;
 };
+
+// The names of all ":name" placeholders of a statement's text, as hasPlaceholder finds them.
+QSet<QString> placeholdersOf(const QString &text)
+{
+    QSet<QString> out;
+    const auto isIdent = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (qsizetype at = text.indexOf(QLatin1Char(':')); at >= 0; at = text.indexOf(QLatin1Char(':'), at + 1)) {
+        qsizetype end = at + 1;
+        while (end < text.size() && isIdent(text.at(end)))
+            ++end;
+        if (end > at + 1)
+            out.insert(text.mid(at + 1, end - at - 1));
+    }
+    return out;
+}
 
 TStatementText &statementText(const TSqlDialect &dialect, const QString &sql)
 {
@@ -331,11 +352,17 @@ std::shared_ptr<QSqlQuery> TDatabase::prepare(const QString &sql, const TDBParam
     if (reuse && hasParams) {
         // The same text with the same names binds every placeholder again, so nothing of the
         // previous call survives in a reused statement.
-        key = sql;
+        qsizetype size = sql.size() + params.size() + blobs.size();
         for (const auto &p : params)
-            key += QLatin1Char('\x01') + p.Name;
+            size += p.Name.size();
         for (const auto &b : blobs)
-            key += QLatin1Char('\x02') + b.Name;
+            size += b.Name.size();
+        key.reserve(size);
+        key.append(sql);
+        for (const auto &p : params)
+            key.append(QLatin1Char('\x01')).append(p.Name);
+        for (const auto &b : blobs)
+            key.append(QLatin1Char('\x02')).append(b.Name);
         if (cacheKey)
             *cacheKey = key;
     }
@@ -347,19 +374,38 @@ std::shared_ptr<QSqlQuery> TDatabase::prepare(const QString &sql, const TDBParam
         *translated = text;
     // A name missing from the statement is a caller's mistake: report it before anything runs.
     // Callers mostly name the parameters in the same order each time.
+    // Returns the name with its colon, as it is bound.
     int at = 0;
-    auto checkName = [&](const QString &name) {
+    auto checkName = [&](const QString &name) -> QString {
         const int i = at++;
-        if ((i < st.names.size() && st.names.at(i) == name) || st.names.contains(name))
-            return;
-        if (!hasPlaceholder(text, name))
-            throw EDatabaseError(QStringLiteral("参数 %1 不在语句中\r\n%2").arg(name, sql), QString(), sql);
+        if (i < st.names.size() && st.names.at(i) == name)
+            return st.bound.at(i);
+        // A name past the end of the list is new when a caller passes a statement's names
+        // for the first time (thousands of them in a multi-row insert): no search then.
+        const qsizetype known = i == st.names.size() ? -1 : st.names.indexOf(name);
+        if (known >= 0)
+            return st.bound.at(known);
+        if (text.size() < 2000) {
+            if (!hasPlaceholder(text, name))
+                throw EDatabaseError(QStringLiteral("参数 %1 不在语句中\r\n%2").arg(name, sql), QString(), sql);
+        } else {
+            if (!st.scanned) {
+                st.placeholders = placeholdersOf(text);
+                st.scanned = true;
+            }
+            if (!st.placeholders.contains(name))
+                throw EDatabaseError(QStringLiteral("参数 %1 不在语句中\r\n%2").arg(name, sql), QString(), sql);
+        }
         st.names.append(name);
+        st.bound.append(QLatin1Char(':') + name);
+        return st.bound.last();
     };
+    QStringList boundNames;
+    boundNames.reserve(params.size() + blobs.size());
     for (const auto &p : params)
-        checkName(p.Name);
+        boundNames << checkName(p.Name);
     for (const auto &b : blobs)
-        checkName(b.Name);
+        boundNames << checkName(b.Name);
     if (q.lastQuery().isEmpty()) {
         // The server driver streams a forward-only result row by row, and the next statement
         // on the connection silently drops the rows not read yet: there it is fetched whole.
@@ -370,8 +416,9 @@ std::shared_ptr<QSqlQuery> TDatabase::prepare(const QString &sql, const TDBParam
             keepPrepared(key, query);
     }
     const TSqlDialect &dialect = Dialect();
+    int bind = 0;
     for (const auto &p : params)
-        q.bindValue(QLatin1Char(':') + p.Name, bindable(p.Value, dialect));
+        q.bindValue(boundNames.at(bind++), bindable(p.Value, dialect));
     for (const auto &b : blobs) {
         QByteArray bytes = b.Bytes;
         if (b.Stream) {
@@ -385,7 +432,7 @@ std::shared_ptr<QSqlQuery> TDatabase::prepare(const QString &sql, const TDBParam
             }
         }
         // A null byte array would store NULL; empty content is still content.
-        q.bindValue(QLatin1Char(':') + b.Name, bytes.isNull() ? QByteArray("") : bytes);
+        q.bindValue(boundNames.at(bind++), bytes.isNull() ? QByteArray("") : bytes);
     }
     return query;
 }

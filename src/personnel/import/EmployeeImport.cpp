@@ -12,6 +12,11 @@ namespace {
 
 int T(const char *field)
 {
+    // Called with literals for every cell of an import: found by the literal's address after
+    // the first time.
+    thread_local QHash<const char *, int> byAddress;
+    if (const auto it = byAddress.constFind(field); it != byAddress.constEnd())
+        return *it;
     static const QHash<QString, int> index = [] {
         QHash<QString, int> h;
         const QVector<TImportTarget> &t = EmployeeImportTargets();
@@ -19,7 +24,7 @@ int T(const char *field)
             h.insert(t[i].field, i);
         return h;
     }();
-    return index.value(QString::fromLatin1(field), -1);
+    return *byAddress.insert(field, index.value(QString::fromLatin1(field), -1));
 }
 
 struct TRowRefused {
