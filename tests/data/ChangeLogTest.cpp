@@ -297,4 +297,18 @@ TEST_P(ChangeLogTest, ManyRowsWrittenAtOnceAreKeptExactly)
     EXPECT_EQ(VarToInt(Session.SelectValue(QStringLiteral("select count(*) from changelog where LoginId='sa' and At is not null"))), 151);
 }
 
+// Without an operator (the command-line tool) the history names none: NULL, whether the rows
+// go one statement at a time or as one bulk load.
+TEST_P(ChangeLogTest, NoOperatorIsStoredAsNullHoweverManyRows)
+{
+    CurrentOperator.LoginId = QString();
+    for (const int n : {2, 150}) {
+        QVector<RChange> rows(n, RChange{QStringLiteral("employee"), QStringLiteral("1"), QVariant(), QStringLiteral("Name"),
+                                         QStringLiteral("甲"), QStringLiteral("乙"), ChangeAction::Update});
+        InTransaction([&] { TChangeLog::Write(rows); });
+        EXPECT_EQ(VarToInt(Session.SelectValue(QStringLiteral("select count(*) from changelog where LoginId is null"))),
+                  n == 2 ? 2 : 152) << n;
+    }
+}
+
 INSTANTIATE_ENGINES(ChangeLogTest);
