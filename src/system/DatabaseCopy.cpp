@@ -118,11 +118,12 @@ RTableSum summarize(TDatabase &db, const QString &table)
     RTableSum s;
     s.Table = table;
     QSqlQuery q = db.Select(QStringLiteral("select %1 from %2").arg(quoted.join(QLatin1Char(',')), table));
+    const std::unique_ptr<TDirectRows> direct = TDirectRows::For(q);
     QByteArray row;
-    while (q.next()) {
+    while (direct ? direct->Next() : q.next()) {
         row.clear();
         for (int i = 0; i < cols.size(); ++i)
-            appendCell(row, q.value(i), types.at(i));
+            appendCell(row, direct ? direct->Value(i) : q.value(i), types.at(i));
         s.Checksum += fnv1a(row);
         ++s.Rows;
     }
@@ -195,8 +196,7 @@ RTableSum copyTable(TDatabase &from, TDatabase &to, const QString &table, const 
     if (!cols.isEmpty())
         loader.emplace(to, table, cols, types);
     QSqlQuery q = from.Select(QStringLiteral("select %1 from %2").arg(names.join(QLatin1Char(',')), table));
-    // A file read straight from the engine's statement (the same values, without the driver's
-    // row cache).
+    // Read straight from the engine's result (the same values, without the driver's row cache).
     const std::unique_ptr<TDirectRows> direct = TDirectRows::For(q);
     QList<QVariant> read(sourceCols.size()), values(cols.size());
     QByteArray row;

@@ -225,6 +225,9 @@ public:
         QSqlQuery q(db);
         q.exec(QStringLiteral("set client_min_messages to warning"));
         q.exec(QStringLiteral("set datestyle to ISO, YMD"));
+        // Binary values in the hex form: shorter on the wire than the escaped one the driver
+        // asks for, and read without libpq's unescaping.
+        q.exec(QStringLiteral("set bytea_output to hex"));
         const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
         static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_/+-]+$"));
         if (zone.isEmpty() || !safe.match(zone).hasMatch()

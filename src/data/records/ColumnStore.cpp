@@ -278,11 +278,12 @@ void TColumnStore::pushCell(const TDirectRows &rows, int col, const TField *f)
             i.push_back(rows.Integer(col));
             return;
         }
-        if (type == ftDateTime && k == TDirectRows::TCell::Text) {
+        if (type == ftDateTime && (k == TDirectRows::TCell::Text || k == TDirectRows::TCell::DateTime)) {
             int bytes = 0;
             const char *text = rows.Utf8(col, &bytes);
             qint64 enc;
-            if (fastParseDate(text, bytes, &enc)) {
+            // The server's fractions of a second are left to the driver's rounding.
+            if ((k == TDirectRows::TCell::Text || bytes <= 19) && fastParseDate(text, bytes, &enc)) {
                 null.push_back(false);
                 i.push_back(enc);
                 return;
