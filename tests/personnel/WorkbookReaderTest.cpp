@@ -330,6 +330,106 @@ TEST_F(WorkbookReaderTest, CsvQuotesSeparatorsAndLineBreaks)
     EXPECT_TRUE(reader->Error().contains(QStringLiteral("第3行的引号没有结束"))) << reader->Error().toStdString();
 }
 
+// The worksheet scanner against QXmlStreamReader: every sheet read both ways gives the same
+// rows cell by cell, or the same refusal; what the scanner does not know it leaves to the
+// general reader (the last column tells which).
+TEST_F(WorkbookReaderTest, SheetScannerReadsEverySheetAsTheXmlReaderDoes)
+{
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray title = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>姓名</t></is></c>"
+                             "<c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>丙</t></is></c></row>";
+    auto whole = [&](const QByteArray &head, const QByteArray &rows) -> QByteArray {
+        return head + "<worksheet " + ns + "><sheetData>" + title + rows + "</sheetData></worksheet>";
+    };
+    struct { const char *name; QByteArray sheet; bool scanned; } cases[] = {
+        {"rows and cells with and without r",
+         title + "<row><c><v>1</v></c><c r=\"C2\"><v>2</v></c><c><v>3</v></c></row><row r=\"5\"><c r=\"b5\"><v>4</v></c></row>"
+                 "<row><c t=\"inlineStr\"><is><t>第六行</t></is></c></row>", true},
+        {"cell kinds",
+         title + "<row r=\"2\"><c t=\"s\"><v>1</v></c><c t=\"str\"><v>文</v></c><c t=\"b\"><v>1</v></c><c t=\"b\"><v> true </v></c>"
+                 "<c t=\"b\"><v>0</v></c><c t=\"e\"><v>#DIV/0!</v></c><c t=\"d\"><v>2024-02-29</v></c>"
+                 "<c t=\"d\"><v>2024-02-29T08:30:00</v></c><c t=\"d\"><v>昨天</v></c><c t=\"n\" s=\"2\"><v>3.5</v></c>"
+                 "<c s=\"1\"><v>45000</v></c><c t=\"n\"><v>abc</v></c><c><v> 12 </v></c><c t=\"s\"><v> 0 </v></c></row>", true},
+        {"formulas", title + "<row r=\"2\"><c><f>1+1</f></c><c t=\"str\"><f>A1</f><v>x</v></c><c><f>B1</f><v>0</v></c>"
+                             "<c><f t=\"shared\" si=\"0\"/><v>7</v></c><c t=\"str\"><f>C1</f></c></row>", true},
+        {"inline texts, runs and phonetic guides",
+         title + "<row r=\"2\"><c t=\"inlineStr\"><is><r><rPr><b/><sz val=\"11\"/></rPr><t>张</t></r><r><t xml:space=\"preserve\"> 三 </t></r>"
+                 "<rPh sb=\"0\" eb=\"1\"><t>チョウ</t></rPh></is></c><c t=\"inlineStr\"><is><t>a</t><t>b</t></is></c>"
+                 "<c t=\"inlineStr\"><v>前</v><is><t>后</t></is></c><c t=\"inlineStr\"><is/></c></row>", true},
+        {"namespace prefixes",
+         "<x:row xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" r=\"1\"><x:c r=\"A1\" t=\"inlineStr\">"
+         "<x:is><x:t>姓名</x:t></x:is></x:c></x:row><x:row xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+         "<x:c x:r=\"A2\" x:t=\"str\"><x:v>前缀</x:v></x:c><x:c><x:f>1</x:f></x:c></x:row>", true},
+        {"entities, character references and CDATA",
+         title + "<row r=\"2\"><c t=\"inlineStr\"><is><t>A&amp;B &lt;&gt;&quot;&apos;&#20013;&#x6587;&#x1F600;&#13;</t></is></c>"
+                 "<c t=\"str\"><v><![CDATA[1<2 & ]]>]]&gt;</v></c><c><v>1<!-- 注释 -->2<?pi x?></v></c>"
+                 "<c r=\"&#68;2\" t=\"&#x73;&#116;r\"><v>引用</v></c></row>", true},
+        {"white space, quotes and self-closing elements",
+         title + "<row r=\"2\" >\n  <c r = 'A2' t='str' >\n <v>  两头 \n\t 空格  </v>\n</c>\t<c r=\"B2\" s=\"1\"/><c><v/></c>"
+                 "<c t=\"inlineStr\"><is><t>\n</t></is></c></row><row r=\"3\"/><row r=\"4\" spans=\"1:3\"><c r=\"C4\"><v>9</v></c></row>", true},
+        {"extensions and unknown children",
+         title + "<row r=\"2\"><c r=\"A2\"><extLst><ext uri=\"{x}\"><v>9</v><c><v>8</v></c></ext></extLst><v>1</v></c>"
+                 "<c><is><t>无类型</t></is></c></row><c r=\"A9\"><v>行外</v></c>", true},
+        {"declaration, byte order mark, comments",
+         whole("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<!-- 生成 -->\n<?mso-application progid?>\n",
+               "<row r=\"2\"><c t=\"str\"><v>有声明</v></c></row>") + "\n<!-- 尾 -->\n", true},
+        {"shared text out of the table", title + "<row r=\"2\"><c t=\"s\"><v>5</v></c></row>", true},
+        {"a cell beyond the last column", title + "<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>", true},
+        {"a cell beyond column IV", title + "<row r=\"2\"><c r=\"IW2\"><v>1</v></c></row>", true},
+        {"another encoding", whole("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+                                   "<row r=\"2\"><c t=\"str\"><v>M\xFCller</v></c></row>"), false},
+        {"document type", whole("<?xml version=\"1.0\"?><!DOCTYPE worksheet>", "<row r=\"2\"><c><v>1</v></c></row>"), false},
+        {"carriage returns", title + "<row r=\"2\"><c t=\"str\"><v>a\r\nb\rc</v></c></row>", false},
+        {"attribute with a line break", title + "<row r=\"2\"><c t=\"str\" s=\"\n1\"><v>x</v></c></row>", false},
+        {"mismatched end tag", title + "<row r=\"2\"><c><v>1</c></row>", false},
+        {"unknown entity", title + "<row r=\"2\"><c t=\"str\"><v>a&nbsp;b</v></c></row>", false},
+        {"undeclared prefix", title + "<row r=\"2\"><y:c><v>1</v></y:c></row>", false},
+        {"element inside a value", title + "<row r=\"2\"><c><v>1<b/>2</v></c></row>", false},
+        {"broken UTF-8", title + "<row r=\"2\"><c t=\"str\"><v>a\xE4\xB8z</v></c></row>", false},
+        {"control character", title + "<row r=\"2\"><c t=\"str\"><v>a\x01z</v></c></row>", false},
+        {"duplicate attribute", title + "<row r=\"2\"><c r=\"A2\" r=\"B2\"><v>1</v></c></row>", false},
+        {"cut short", "<worksheet " + ns + "><sheetData>" + title + "<row r=\"2\"><c><v>1</v></c>", false},
+        {"text after the end", whole("", "") + "x", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path("scan.xlsx");
+        QFile::remove(file);
+        ASSERT_TRUE(WriteHandXlsx(file, c.sheet, "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"2\"/>", "",
+                                  {"工号", "<r><t>甲</t></r><rPh sb=\"0\" eb=\"1\"><t>こう</t></rPh>"}, false));
+        struct TRead { bool ok; QString error; TSheetData data; bool fellBack; } read[2];
+        for (int reference = 0; reference < 2; ++reference) {
+            QString error;
+            auto reader = TXlsxReader::Open(file, &error);
+            ASSERT_TRUE(reader) << error.toStdString();
+            reader->SetReferenceParser(reference == 1);
+            reader->SetTitleRow(1);
+            TRead &r = read[reference];
+            r.ok = reader->ReadSheet(0, r.data);
+            r.error = reader->Error();
+            r.fellBack = reader->ScannerFellBack();
+        }
+        const TRead &fast = read[0], &ref = read[1];
+        EXPECT_EQ(!fast.fellBack, c.scanned);
+        ASSERT_EQ(fast.ok, ref.ok) << fast.error.toStdString() << " / " << ref.error.toStdString();
+        EXPECT_EQ(fast.error, ref.error);
+        EXPECT_EQ(fast.data.titles, ref.data.titles);
+        EXPECT_EQ(fast.data.rowNumbers, ref.data.rowNumbers);
+        ASSERT_EQ(fast.data.rows.size(), ref.data.rows.size());
+        for (qsizetype i = 0; i < ref.data.rows.size(); ++i) {
+            EXPECT_EQ(fast.data.rows[i].columns(), ref.data.rows[i].columns()) << "row " << i;
+            for (int col : ref.data.rows[i].columns()) {
+                const QVariant a = fast.data.rows[i][col], b = ref.data.rows[i][col];
+                EXPECT_TRUE(a == b && a.metaType() == b.metaType())
+                    << "row " << i << " column " << col << ": " << a.toString().toStdString() << " / "
+                    << b.toString().toStdString();
+            }
+        }
+        if (c.scanned)
+            EXPECT_TRUE(ref.ok || !ref.error.contains(QStringLiteral("内容已损坏"))) << ref.error.toStdString();
+    }
+}
+
 TEST_F(WorkbookReaderTest, HostileSheetsAreRefusedBeforeTheyTakeTheMemory)
 {
     // 20,000 rows with one cell each in the last column of a sheet (XFD): read densely this

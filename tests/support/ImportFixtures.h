@@ -41,7 +41,8 @@ inline bool WriteZip(const QString &path, const QList<QPair<QString, QByteArray>
 }
 
 // A minimal workbook: one sheet with the given sheetData XML, the given styles part and the
-// shared texts, in the 1900 or 1904 date system.
+// shared texts, in the 1900 or 1904 date system. A sheetData that holds "<sheetData" is taken
+// as the whole sheet part.
 inline bool WriteHandXlsx(const QString &path, const QByteArray &sheetData, const QByteArray &cellXfs,
                           const QByteArray &numFmts, const QStringList &shared, bool date1904)
 {
@@ -71,7 +72,8 @@ inline bool WriteHandXlsx(const QString &path, const QByteArray &sheetData, cons
              "<cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs><cellXfs>" + cellXfs + "</cellXfs></styleSheet>"},
         {QStringLiteral("xl/sharedStrings.xml"), sst},
         {QStringLiteral("xl/worksheets/data.xml"),
-         "<worksheet " + ns + "><sheetData>" + sheetData + "</sheetData></worksheet>"},
+         sheetData.contains("<sheetData") ? sheetData
+                                          : "<worksheet " + ns + "><sheetData>" + sheetData + "</sheetData></worksheet>"},
     });
 }
 

@@ -14,6 +14,11 @@ public:
     ~TXlsxReader() override;
     static std::unique_ptr<TXlsxReader> Open(const QString &path, QString *error);
     QStringList SheetNames() const override { return m_sheets; }
+    // Worksheets are read by a scanner of their own; this reads them with QXmlStreamReader
+    // instead, the reference the scanner is checked against.
+    void SetReferenceParser(bool on) { m_referenceParser = on; }
+    // Whether the last sheet read was one the scanner left to QXmlStreamReader.
+    bool ScannerFellBack() const { return m_scannerUnsure; }
 
 protected:
     bool readRows(int index, QVector<TRawRow> &rows, const TReadProgress &progress) override;
@@ -33,4 +38,6 @@ private:
     QVector<TNumberFormat> m_styleFormats;   // per cell style (the "s" attribute)
     bool m_date1904 = false;
     bool m_calcOnLoad = false;      // written by a program that leaves calculating to the reader
+    bool m_referenceParser = false;
+    bool m_scannerUnsure = false;
 };
