@@ -301,7 +301,7 @@ public:
                 return Unsure;
             cell.formula = false;
             cell.hasValue = false;
-            cell.v.clear();
+            cell.v.resize(0);   // keeps the buffer
             for (;;) {
                 const TKind child = nextStart();
                 if (child == Bad)
@@ -313,7 +313,7 @@ public:
                     if (!skip())
                         return Unsure;
                 } else if (m_local == "v") {
-                    cell.v.clear();
+                    cell.v.resize(0);
                     if (!text(cell.v))
                         return Unsure;
                     cell.hasValue = true;
@@ -761,7 +761,7 @@ private:
     // when there is none.
     bool attr(QByteArrayView local, QString &out) const
     {
-        out.clear();
+        out.resize(0);   // keeps the buffer for the next cell
         for (const TAttr &a : m_attrs) {
             const QByteArrayView prefix = Prefix(a.name);
             if (prefix == "xmlns" || (prefix.isEmpty() && a.name == "xmlns"))
