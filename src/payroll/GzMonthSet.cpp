@@ -107,14 +107,18 @@ bool TgzMonthSet::CreateMonth(const TYearMonth &ym)
             "ej.DutyName, ej.EmployType, ej.JoinDate, ej.Gangchi, ej.GangchiBZ, ej.Jineng, ej.JinengBZ "
             "from employee e, empjoin ej where ej.EmpId=e.Id and e.JoutId is null"), mp);
         // Statistics are taken again where the new rows are a good share of the table (the
-        // first months): the keys below them tell about how many rows there were before. Later
-        // months add too little to change the plans, and analyzing would cost more than it saves.
+        // first months): the keys below them tell about how many rows there were before. While
+        // the new rows are a large share every column is looked at; later only the keys that the
+        // copy, the sheet and the year to date join by, which is a fraction of the work and
+        // keeps their plans (the other columns change little from month to month).
         QStringList grown;
-        auto noteGrowth = [&grown](const QString &table, int before, int added) {
-            if (added > before / 10)
+        auto noteGrowth = [&grown](const QString &table, int before, int added, const QString &keys) {
+            if (added >= before / 2)
                 grown << table;
+            else if (added > before / 10)
+                grown << table + keys;
         };
-        noteGrowth(QStringLiteral("gz_monthemp"), base, monthRows);
+        noteGrowth(QStringLiteral("gz_monthemp"), base, monthRows, QStringLiteral(" (Id, MonthId, EmpId)"));
         // An assignment naming a set that no longer exists gives only the month row.
         for (const RgzAccount &a : TgzAccountSet::AllAccounts()) {
             if (a.Acountable.isEmpty())
@@ -127,7 +131,7 @@ bool TgzMonthSet::CreateMonth(const TYearMonth &ym)
                                            "ae.EmpId=me.EmpId and ae.AccountId=:AccountId").arg(a.Acountable, d.Columns, d.Values),
                             TDBParameters{MakeParam(QStringLiteral("Base"), rowBase), MakeParam(QStringLiteral("MonthId"), monthId),
                                           MakeParam(QStringLiteral("AccountId"), a.Id)} + d.Params);
-            noteGrowth(a.Acountable, rowBase, salaryRows);
+            noteGrowth(a.Acountable, rowBase, salaryRows, QStringLiteral(" (Id, MonthempId)"));
         }
         // The copy of the month before and the sheet that follow join the new rows.
         Session.RefreshStatistics(grown);
