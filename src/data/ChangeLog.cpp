@@ -227,8 +227,7 @@ void TChangeLog::Write(const QVector<RChange> &rows, const QString &loginId)
                              QMetaType::QString, QMetaType::QString});
             QList<QVariant> row(PerRow);
             row[1] = at;
-            // No operator stays NULL, as the bound statements below store it.
-            row[2] = who.isNull() ? QVariant() : QVariant(who);
+            row[2] = who;
             for (const RChange &c : rows) {
                 row[0] = next++;
                 row[3] = c.Table;

@@ -872,12 +872,6 @@ bool TEmployeeSet::StoreEmployee(REmployee &e, REmpjoin &j)
 }
 
 namespace {
-// Whether a value is stored as NULL when it is bound.
-bool boundAsNull(const QVariant &v)
-{
-    return v.isNull() || (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull());
-}
-
 // Loads rows rows into table at once (on the server one COPY stream). params holds the
 // parameters of each row in turn, named after their columns, the same for every row.
 bool loadRows(const QString &table, const TDBParameters &params, int rows)
@@ -890,8 +884,7 @@ bool loadRows(const QString &table, const TDBParameters &params, int rows)
     QList<QVariant> row(perRow);
     for (int r = 0; r < rows; ++r) {
         for (int k = 0; k < perRow; ++k) {
-            const QVariant &v = params[r * perRow + k].Value;
-            row[k] = boundAsNull(v) ? QVariant() : v;   // a null text is NULL, as when bound
+            row[k] = params[r * perRow + k].Value;
         }
         load.Add(row);
     }

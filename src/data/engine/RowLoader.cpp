@@ -93,7 +93,9 @@ QStringList TRowLoader::DropIndexesForLoad(TDatabase &db, const QString &table)
 
 void TRowLoader::AppendCopyField(QByteArray &out, const QVariant &v, QMetaType::Type columnType)
 {
-    if (v.isNull() || !v.isValid()) {
+    // A null text is NULL, as a bound statement stores it.
+    if (v.isNull() || !v.isValid()
+        || (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())) {
         out += "\\N";
         return;
     }

@@ -160,9 +160,6 @@ void TInsertBatch::write(TTable &t)
                         x = b.Bytes.isNull() ? QByteArray("") : b.Bytes;
                         break;
                     }
-                // A null text is stored as NULL, as the statement would store it.
-                if (x.typeId() == QMetaType::QString && x.toString().isNull())
-                    x = QVariant();
                 if (types[i] == QMetaType::UnknownType && !x.isNull())
                     types[i] = QMetaType::Type(x.typeId());
                 v << x;
