@@ -111,14 +111,15 @@ bool TgzMonthSet::CreateMonth(const TYearMonth &ym)
         // the new rows are a large share every column is looked at; later only the keys that the
         // copy, the sheet and the year to date join by, which is a fraction of the work and
         // keeps their plans (the other columns change little from month to month).
-        QStringList grown;
-        auto noteGrowth = [&grown](const QString &table, int before, int added, const QString &keys) {
+        QList<QPair<QString, QStringList>> grown;   // table, columns (none: all)
+        auto noteGrowth = [&grown](const QString &table, int before, int added, const QStringList &keys) {
             if (added >= before / 2)
-                grown << table;
+                grown.append({table, {}});
             else if (added > before / 10)
-                grown << table + keys;
+                grown.append({table, keys});
         };
-        noteGrowth(QStringLiteral("gz_monthemp"), base, monthRows, QStringLiteral(" (Id, MonthId, EmpId)"));
+        noteGrowth(QStringLiteral("gz_monthemp"), base, monthRows,
+                   {QStringLiteral("Id"), QStringLiteral("MonthId"), QStringLiteral("EmpId")});
         // An assignment naming a set that no longer exists gives only the month row.
         for (const RgzAccount &a : TgzAccountSet::AllAccounts()) {
             if (a.Acountable.isEmpty())
@@ -131,10 +132,11 @@ bool TgzMonthSet::CreateMonth(const TYearMonth &ym)
                                            "ae.EmpId=me.EmpId and ae.AccountId=:AccountId").arg(a.Acountable, d.Columns, d.Values),
                             TDBParameters{MakeParam(QStringLiteral("Base"), rowBase), MakeParam(QStringLiteral("MonthId"), monthId),
                                           MakeParam(QStringLiteral("AccountId"), a.Id)} + d.Params);
-            noteGrowth(a.Acountable, rowBase, salaryRows, QStringLiteral(" (Id, MonthempId)"));
+            noteGrowth(a.Acountable, rowBase, salaryRows, {QStringLiteral("Id"), QStringLiteral("MonthempId")});
         }
         // The copy of the month before and the sheet that follow join the new rows.
-        Session.RefreshStatistics(grown);
+        for (const auto &[table, columns] : std::as_const(grown))
+            Session.RefreshStatistics(table, columns);
         return true;
     });
 }

@@ -219,8 +219,6 @@ RTableSum copyTable(TDatabase &from, TDatabase &to, const QString &table, const 
                 v = QVariant(QMetaType(type));
             else if (type == QMetaType::Bool)
                 v = sqliteTarget ? QVariant(VarToBool(v) ? 1 : 0) : QVariant(VarToBool(v));
-            else if (v.typeId() == QMetaType::QDateTime)
-                v = DateTimeText(v.toDateTime());
             else if (type == QMetaType::QByteArray)
                 v = exactBytes(v.toByteArray());
             values[k] = std::move(v);

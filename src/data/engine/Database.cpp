@@ -292,7 +292,7 @@ TStatementText &statementText(const TSqlDialect &dialect, const QString &sql)
 }
 } // namespace
 
-static QVariant bindable(const QVariant &v, const TSqlDialect &dialect)
+QVariant TDatabase::Bindable(const QVariant &v) const
 {
     if (v.isNull())
         return v;
@@ -304,7 +304,7 @@ static QVariant bindable(const QVariant &v, const TSqlDialect &dialect)
     case QMetaType::QDate:
         return v.toDate().isValid() ? QVariant(DateTimeText(WallClock(v.toDate()))) : QVariant();
     case QMetaType::Bool:
-        return dialect.BoolValue(v.toBool());
+        return Dialect().BoolValue(v.toBool());
     default:
         return v;
     }
@@ -415,10 +415,9 @@ std::shared_ptr<QSqlQuery> TDatabase::prepare(const QString &sql, const TDBParam
         if (!key.isEmpty())
             keepPrepared(key, query);
     }
-    const TSqlDialect &dialect = Dialect();
     int bind = 0;
     for (const auto &p : params)
-        q.bindValue(boundNames.at(bind++), bindable(p.Value, dialect));
+        q.bindValue(boundNames.at(bind++), Bindable(p.Value));
     for (const auto &b : blobs) {
         QByteArray bytes = b.Bytes;
         if (b.Stream) {
@@ -508,11 +507,15 @@ void TDatabase::LockTable(const QString &table)
 
 void TDatabase::RefreshStatistics(const QStringList &tables)
 {
-    for (const QString &table : tables) {
-        const QString sql = Dialect().RefreshStatisticsSql(table);
-        if (!sql.isEmpty())
-            Execute(sql);
-    }
+    for (const QString &table : tables)
+        RefreshStatistics(table, {});
+}
+
+void TDatabase::RefreshStatistics(const QString &table, const QStringList &columns)
+{
+    const QString sql = Dialect().RefreshStatisticsSql(table, columns);
+    if (!sql.isEmpty())
+        Execute(sql);
 }
 
 std::unique_ptr<TDBCommand> TDatabase::CreateCommand(const QString &sql)

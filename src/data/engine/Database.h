@@ -115,6 +115,8 @@ public:
     // Updates the planner's statistics of tables that just received or lost many rows, so that
     // the next statements (in the same transaction too) are planned for their real size.
     void RefreshStatistics(const QStringList &tables);
+    // The same for one table, of these columns only (cheaper where only they are joined on).
+    void RefreshStatistics(const QString &table, const QStringList &columns);
     // Time-out of statements and queries in seconds (300; 0 = none).
     int CommandTimeout() const { return m_commandTimeout; }
     void SetCommandTimeout(int seconds);
@@ -153,6 +155,9 @@ public:
     static void SetAliasResolver(TAliasResolver resolver);
     // Value of a key in a connection string: first case-sensitive occurrence, to ";" or the end.
     static QString ConnStrValue(const QString &connStr, const QString &key);
+    // A value as the statements bind it on this engine: dates as text in the one stored shape
+    // (an empty date as NULL), booleans as the engine's boolean.
+    QVariant Bindable(const QVariant &v) const;
 
 private:
     friend class TDBCommand;

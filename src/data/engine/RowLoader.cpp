@@ -181,8 +181,9 @@ void TRowLoader::flushInserts(bool last)
         if (&ins == &m_batch)
             m_preparedRows = m_queued;
     }
+    // Bound as every statement of the session binds them (dates in the one stored shape).
     for (const QVariant &v : std::as_const(m_values))
-        ins.addBindValue(v);
+        ins.addBindValue(m_db.Bindable(v));
     if (!ins.exec())
         throw EDatabaseError(ins.lastError().databaseText() + QStringLiteral("\r\n") + m_head, ins.lastError().databaseText(), m_head);
     m_values.clear();

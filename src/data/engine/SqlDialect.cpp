@@ -79,7 +79,7 @@ public:
     // Write transactions hold the file's write lock from their start.
     QString LockTableSql(const QString &) const override { return QString(); }
     // Without statistics the planner takes every index as selective, which suits the lookups.
-    QString RefreshStatisticsSql(const QString &) const override { return QString(); }
+    QString RefreshStatisticsSql(const QString &, const QStringList &) const override { return QString(); }
     // The default database is created under a temporary name and moved into place whole.
     QString SchemaLockSql() const override { return QString(); }
     QString TableNamesSql() const override
@@ -193,7 +193,11 @@ public:
     }
     // Rows inserted by the running transaction count: the statements after a bulk insert in
     // the same transaction are planned for the table's real size.
-    QString RefreshStatisticsSql(const QString &table) const override { return QStringLiteral("analyze %1").arg(table); }
+    QString RefreshStatisticsSql(const QString &table, const QStringList &columns) const override
+    {
+        return columns.isEmpty() ? QStringLiteral("analyze %1").arg(table)
+                                 : QStringLiteral("analyze %1 (%2)").arg(table, columns.join(QStringLiteral(", ")));
+    }
     int RowsPerInsert() const override { return 100; }
     QString SchemaLockSql() const override { return QStringLiteral("select pg_advisory_xact_lock(74201301)"); }
     QString TableNamesSql() const override

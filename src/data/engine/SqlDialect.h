@@ -42,8 +42,9 @@ public:
     // engine serialises writers itself.
     virtual QString LockTableSql(const QString &table) const = 0;
     // Brings the planner's statistics of a table up to date after many rows were written to it
-    // (also within the running transaction); empty when the engine plans well without.
-    virtual QString RefreshStatisticsSql(const QString &table) const = 0;
+    // (also within the running transaction), of the given columns only or of all when none are
+    // given; empty when the engine plans well without.
+    virtual QString RefreshStatisticsSql(const QString &table, const QStringList &columns = {}) const = 0;
     // How many rows one insert statement of a bulk write carries ("values (...),(...)"): the
     // server saves a round trip per row, a file engine is as fast with one prepared row.
     virtual int RowsPerInsert() const { return 1; }
